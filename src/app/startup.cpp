@@ -1,0 +1,70 @@
+// Start-up: the title screen, its key wait, the switch to vga16 and the display-requirement exit.
+#include "app/startup.h"
+
+#include "app/fault_handler.h"
+
+namespace axisprobe {
+
+namespace {
+
+struct TitleLine {
+    int row;
+    int column;
+    int colour;
+    const char* text;
+};
+
+constexpr TitleLine title_lines[] = {
+    {12, 12, 12, "AXISPROBE"},
+    {14, 13, 13, "Version 3.01"},
+    {16, 7, 13, "640x480 VGA Systems Only !!"},
+    {20, 8, 14, "hit any key to continue"},
+    {48, 2, 14, "by the AXISPROBE developers"},
+};
+
+}  // namespace
+
+KeyString wait_for_key(Devices& devices) {
+    for (;;) {
+        const KeyString key = devices.poll_key();
+        if (!key.empty()) {
+            return key;
+        }
+    }
+}
+
+void show_title_screen(Screen& screen, Devices& devices) {
+    int colour = -1;
+    for (const TitleLine& line : title_lines) {
+        screen.locate(line.row, line.column);
+        if (line.colour != colour) {
+            screen.set_color(line.colour);
+            colour = line.colour;
+        }
+        screen.print_text(line.text, true);
+    }
+    wait_for_key(devices);
+}
+
+void display_requirement_exit(Screen& screen) {
+    screen.set_mode(Mode::text);
+    screen.clear();
+    screen.print_text(" Sorry this program requires a VGA adapter at 640 x 480", true);
+    screen.print_text(" w/16 colors.", true);
+}
+
+void start_up(Program& program) {
+    program.program_stage = 1;
+    // From here every fault goes to fault_handler; in this stage it ends the program.
+    try {
+        program.screen.set_mode(Mode::text);
+        program.screen.set_width(40, 50);
+        show_title_screen(program.screen, program.devices);
+        program.screen.set_mode(Mode::vga16);
+    } catch (const Fault& fault) {
+        fault_handler(program, fault);
+    }
+    program.program_stage = 2;
+}
+
+}  // namespace axisprobe

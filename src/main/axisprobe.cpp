@@ -1,0 +1,2 @@
+// axisprobe: runs the program on the live platform.
+int main() { return 0; }

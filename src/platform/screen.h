@@ -1,0 +1,96 @@
+// Screen: the emulated 16-colour display adapter (pixels, text grid and window, cursor,
+// pen, images) with a shadow grid of what was printed into each text cell.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/image.h"
+
+namespace axisprobe {
+
+// What was last printed into a text cell: its code-page-437 character and colour.
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t colour = 0;
+    bool printed = false;  // false for a cell never printed since the last clear
+};
+
+// The pen of the draw strings: position and colour persist between calls.
+struct Pen {
+    int x = 0;
+    int y = 0;
+    int colour = 15;
+};
+
+class Screen {
+public:
+    static constexpr int width_px = 640;
+    static constexpr int height_px = 480;
+
+    explicit Screen(Display& display);
+
+    // vga16: 640 x 480, 80 x 30 grid, window all rows but the last, text and pen colour 15.
+    // text: the text mode's own 80 x 25 grid. Both clear the screen.
+    void set_mode(Mode mode);
+    // Either may be left unchanged. A change of grid clears the screen and makes the text
+    // window all rows but the last.
+    void set_width(std::optional<int> columns, std::optional<int> rows);
+    void set_text_window(int top, int bottom);
+    void clear();
+    void locate(std::optional<int> row, std::optional<int> column);
+    void set_color(int colour);
+    void print_text(std::string_view s, bool end_line);
+    void print_number(std::int16_t n, bool end_line);
+    // The value is a 16-bit integer or a single-precision real, both exact as double.
+    void print_using(std::string_view picture, double value, bool end_line);
+    void draw_line(int x1, int y1, int x2, int y2, std::optional<int> colour = std::nullopt);
+    void draw_path(std::string_view s);
+    Image capture(int x1, int y1, int x2, int y2) const;
+    void put_xor(int x, int y, const Image& image);
+
+    // Read access for platforms, snapshots and tests.
+    Mode mode() const { return mode_; }
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    int window_top() const { return window_top_; }
+    int window_bottom() const { return window_bottom_; }
+    int cursor_row() const { return cursor_row_; }
+    int cursor_column() const { return cursor_column_; }
+    int text_colour() const { return text_colour_; }
+    const Pen& pen() const { return pen_; }
+    // Row and column count from 1.
+    const Cell& cell(int row, int column) const;
+    // The 640 x 480 picture of vga16, colour indices row by row.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::uint8_t pixel(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y * width_px + x)];
+    }
+    // The picture as a person sees it: vga16 as its pixels, a text mode drawn from its
+    // cells with the 8 x 8 font at columns*8 x rows*8. Returns width and height.
+    void render(std::vector<std::uint8_t>& out, int& width, int& height) const;
+    // Grows on every change of what the screen shows, for presenters.
+    std::uint64_t change_count() const { return change_count_; }
+
+private:
+    // (implementation fields are the implementer's; the ones above are read inline)
+    Display& display_;
+    Mode mode_ = Mode::text;
+    int columns_ = 80;
+    int rows_ = 25;
+    int window_top_ = 1;
+    int window_bottom_ = 24;
+    int cursor_row_ = 1;
+    int cursor_column_ = 1;
+    int text_colour_ = 7;
+    Pen pen_;
+    std::vector<Cell> cells_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t change_count_ = 0;
+};
+
+}  // namespace axisprobe
