@@ -66,7 +66,14 @@ struct ScenarioError {
     std::string message;
 };
 
+// Refuses any bad line, so that nothing runs from a scenario that is not wholly understood.
 std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
                                                      std::string_view file_name);
+
+// A key name of the scenario format ("F1", "Enter", "'a'"), or nothing if unknown.
+std::optional<KeyString> key_from_name(std::string_view name);
+
+// Seconds with up to six decimals, exactly in microseconds; nothing if malformed.
+std::optional<std::int64_t> parse_time_us(std::string_view text);
 
 }  // namespace axisprobe::scripted
