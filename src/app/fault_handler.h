@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/program_state.h"
+#include "monitor/step.h"
 #include "platform/faults.h"
 
 namespace axisprobe {
@@ -11,17 +12,22 @@ namespace axisprobe {
 // faulting step out again.
 void fault_handler(Program& program, const Fault& fault);
 
+// The program's faults as a FaultSink, for run_step and the steps of the monitor.
+class ProgramFaults final : public FaultSink {
+public:
+    explicit ProgramFaults(Program& program) : program_(program) {}
+    void fault(const Fault& fault) override { fault_handler(program_, fault); }
+
+private:
+    Program& program_;
+};
+
 // Runs one step of the program; a fault inside it goes to fault_handler, after whose
 // recovery the whole step runs again from its start.
 template <class Step>
 decltype(auto) run_step(Program& program, Step&& step) {
-    for (;;) {
-        try {
-            return step();
-        } catch (const Fault& fault) {
-            fault_handler(program, fault);
-        }
-    }
+    ProgramFaults faults{program};
+    return run_step(static_cast<FaultSink&>(faults), step);
 }
 
 }  // namespace axisprobe

@@ -1,8 +1,15 @@
-// The program's entry: start-up, then the monitor, ending with exit status 0.
+// The program's entry: start-up, the sprites and the monitor screen, the main loop and
+// the exit screen, ending with exit status 0.
 #include "app/program.h"
 
+#include "app/exit_screen.h"
+#include "app/fault_handler.h"
+#include "app/main_loop.h"
 #include "app/program_state.h"
+#include "app/sprites.h"
 #include "app/startup.h"
+#include "monitor/layout.h"
+#include "monitor/monitor.h"
 
 namespace axisprobe {
 
@@ -10,7 +17,15 @@ int run_program(Screen& screen, Devices& devices) {
     Program program{screen, devices};
     try {
         start_up(program);
-        // The monitor and its main loop follow here.
+        ProgramFaults faults{program};
+        StepScreen out{screen, faults};
+        const SpriteSet sprites = prepare_sprites(out);
+        out.set_width(std::nullopt, 60);
+        run_step(faults, [&] { draw_plot_axes(screen); });
+        run_step(faults, [&] { draw_monitor_labels(screen); });
+        Monitor monitor{screen, devices, program.monitor, program.nulls, sprites, faults};
+        enter_monitor(monitor);
+        show_exit_screen(out, devices);
     } catch (const ProgramEnd&) {
     }
     return 0;

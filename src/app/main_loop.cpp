@@ -1,0 +1,99 @@
+// The main loop: entering the monitor, the passes with their three key polls, and the
+// command keys.
+#include "app/main_loop.h"
+
+#include "calibration/calibration.h"
+#include "help/help_viewer.h"
+#include "monitor/layout.h"
+#include "monitor/nulls.h"
+#include "monitor/pointer.h"
+
+namespace axisprobe {
+
+namespace {
+
+struct CommandRow {
+    KeyString key;
+    Command command;
+};
+
+// Every key not listed does nothing: no key, plain characters (Esc, Enter, letters)
+// and the other function and cursor keys.
+constexpr CommandRow command_table[] = {
+    {keys::f1, Command::quit},          {keys::f2, Command::calibrate},
+    {keys::f3, Command::help},          {keys::up, Command::adjust_null},
+    {keys::down, Command::adjust_null}, {keys::left, Command::adjust_null},
+    {keys::right, Command::adjust_null},
+};
+
+KeyString poll(Monitor& m) {
+    return m.step([&] { return m.devices.poll_key(); });
+}
+
+// The rate group and the jump detector's stored steps run on across the calibration.
+void calibrate_and_rebuild(Monitor& m) {
+    m.step([&] { run_null_calibration(m.screen, m.devices, m.nulls); });
+    m.out.clear();
+    m.step([&] { draw_plot_axes(m.screen); });
+    m.step([&] { draw_monitor_labels(m.screen); });
+    start_monitor(m);
+    show_null_readouts(m);
+}
+
+void help_and_restore(Monitor& m) {
+    m.step([&] { run_help_viewer(m.screen, m.devices); });
+    redraw_lower_labels(m.out);
+}
+
+}  // namespace
+
+Command command_for(KeyString key) {
+    for (const CommandRow& row : command_table) {
+        if (row.key == key) {
+            return row.command;
+        }
+    }
+    return Command::none;
+}
+
+bool dispatch_key(Monitor& m, KeyString key) {
+    switch (command_for(key)) {
+        case Command::quit:
+            return false;
+        case Command::calibrate:
+            calibrate_and_rebuild(m);
+            break;
+        case Command::help:
+            help_and_restore(m);
+            break;
+        case Command::adjust_null:
+            adjust_null(m, key);
+            break;
+        case Command::none:
+            break;
+    }
+    return true;
+}
+
+void enter_monitor(Monitor& m) {
+    // The read-outs already show "128", written with the labels.
+    m.nulls.x_null = 128;
+    m.nulls.y_null = 128;
+    start_monitor(m);
+    main_loop(m);
+}
+
+void main_loop(Monitor& m) {
+    // One command per pass: the polls before and after the command's drop up to two
+    // more waiting keys, so auto-repeat does not pile up behind a slow pass.
+    for (;;) {
+        poll(m);
+        monitor_pass(m);
+        if (!dispatch_key(m, poll(m))) {
+            return;
+        }
+        poll(m);
+    }
+}
+
+}  // namespace axisprobe
