@@ -35,7 +35,8 @@ public:
     explicit Screen(Display& display);
 
     // vga16: 640 x 480, 80 x 30 grid, window all rows but the last, text and pen colour 15.
-    // text: the text mode's own 80 x 25 grid. Both clear the screen.
+    // text: the text mode's own 80 x 25 grid, window rows 1 to 24, text colour 7.
+    // Both clear the screen; the Display is asked first and a refusal is a DisplayFault.
     void set_mode(Mode mode);
     // Either may be left unchanged. A change of grid clears the screen and makes the text
     // window all rows but the last.
@@ -60,6 +61,8 @@ public:
     int window_top() const { return window_top_; }
     int window_bottom() const { return window_bottom_; }
     int cursor_row() const { return cursor_row_; }
+    // columns() + 1 right after a print that filled the last column: the next character
+    // printed wraps to the next row first.
     int cursor_column() const { return cursor_column_; }
     int text_colour() const { return text_colour_; }
     const Pen& pen() const { return pen_; }
@@ -77,7 +80,18 @@ public:
     std::uint64_t change_count() const { return change_count_; }
 
 private:
-    // (implementation fields are the implementer's; the ones above are read inline)
+    // A new grid: text window all rows but the last, screen cleared.
+    void reset_grid();
+    // To column 1 of the next row, scrolling the window on its bottom row.
+    void new_line();
+    void scroll_window_up();
+    void put_char(int row, int column, std::uint8_t ch);
+    void plot_line(int x1, int y1, int x2, int y2, int colour);
+    static void plot_line_sink(void* screen, int x1, int y1, int x2, int y2, int colour);
+    Cell& cell_at(int row, int column) {
+        return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
+    }
+
     Display& display_;
     Mode mode_ = Mode::text;
     int columns_ = 80;
