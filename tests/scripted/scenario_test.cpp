@@ -1,0 +1,224 @@
+// The scenario parser: every refusal names its file and line, times are exact, keys map
+// to the keyboard's codes and equal times keep file order.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/scripted/scenario.h"
+
+namespace axisprobe::scripted {
+namespace {
+
+Scenario parse_ok(const std::string& text) {
+    auto parsed = parse_scenario(text, "t.scn");
+    if (const auto* e = std::get_if<ScenarioError>(&parsed)) {
+        ADD_FAILURE() << e->message;
+        return {};
+    }
+    return std::get<Scenario>(parsed);
+}
+
+TEST(ScenarioParse, DirectivesAndDefaults) {
+    const Scenario defaults = parse_ok("");
+    EXPECT_EQ(defaults.clock_start_us, 12LL * 3600 * 1'000'000);
+    EXPECT_EQ(defaults.end_us, 600'000'000);
+    EXPECT_TRUE(defaults.costs.read_axis_port);
+    EXPECT_EQ(defaults.costs.poll_key_us, 10);
+
+    const Scenario s = parse_ok(
+        "# a comment line\n"
+        "\n"
+        "clock 23:59:58.50   # trailing comment\n"
+        "cost read_axis 0\n"
+        "cost poll_key 7\n"
+        "cost button_down 3\n"
+        "cost button_latched 4\n"
+        "cost seconds_since_midnight 2\n"
+        "display refuse grid 40x50\n"
+        "display refuse mode vga16\n"
+        "end 30\r\n"
+        "at 1 axis x 128\n"
+        "at 1 axis y seq 100 100 130 100\n"
+        "at 2 axis x silent\n"
+        "at 3 button b down\n"
+        "at 4 snap monitor-rest_1\n");
+    EXPECT_EQ(s.clock_start_us, (23LL * 3600 + 59 * 60 + 58) * 1'000'000 + 500'000);
+    EXPECT_FALSE(s.costs.read_axis_port);
+    EXPECT_EQ(s.costs.read_axis_us, 0);
+    EXPECT_EQ(s.costs.poll_key_us, 7);
+    EXPECT_EQ(s.costs.button_down_us, 3);
+    EXPECT_EQ(s.costs.button_latched_us, 4);
+    EXPECT_EQ(s.costs.seconds_since_midnight_us, 2);
+    ASSERT_EQ(s.refusals.size(), 2U);
+    EXPECT_TRUE(s.refusals[0].grid);
+    EXPECT_EQ(s.refusals[0].columns, 40);
+    EXPECT_EQ(s.refusals[0].rows, 50);
+    EXPECT_FALSE(s.refusals[1].grid);
+    EXPECT_EQ(s.refusals[1].mode, Mode::vga16);
+    EXPECT_EQ(s.end_us, 30'000'000);
+    ASSERT_EQ(s.events.size(), 5U);
+    const auto& y = std::get<AxisEvent>(s.events[1].what);
+    EXPECT_EQ(y.axis, 1);
+    EXPECT_EQ(y.counts, (std::vector<std::int16_t>{100, 100, 130, 100}));
+    EXPECT_TRUE(std::get<AxisEvent>(s.events[2].what).silent);
+    EXPECT_EQ(std::get<ButtonEvent>(s.events[3].what).button, 1);
+    EXPECT_TRUE(std::get<ButtonEvent>(s.events[3].what).down);
+    EXPECT_EQ(std::get<SnapEvent>(s.events[4].what).name, "monitor-rest_1");
+    EXPECT_EQ(s.events[4].line, 16);
+}
+
+TEST(ScenarioParse, TimesAreExactMicroseconds) {
+    const struct {
+        const char* text;
+        std::int64_t us;
+    } cases[] = {
+        {"0", 0},           {"1", 1'000'000},         {"0.000001", 1},
+        {"0.1", 100'000},   {"2.999999", 2'999'999},  {"600", 600'000'000},
+        {"123456789.5", 123'456'789'500'000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_time_us(c.text), c.us) << c.text;
+    }
+    for (const char* bad : {"", ".5", "1.", "1.0000001", "-1", "+1", "1e3", "1,5", "0x10",
+                            "1234567890", "1.2.3", " 1"}) {
+        EXPECT_FALSE(parse_time_us(bad)) << bad;
+    }
+}
+
+TEST(ScenarioParse, KeyNames) {
+    const struct {
+        const char* name;
+        KeyString key;
+    } cases[] = {
+        {"F1", KeyString::extended(59)},   {"F10", KeyString::extended(68)},
+        {"F11", KeyString::extended(133)}, {"F12", KeyString::extended(134)},
+        {"Up", KeyString::extended(72)},   {"Down", KeyString::extended(80)},
+        {"Left", KeyString::extended(75)}, {"Right", KeyString::extended(77)},
+        {"Home", KeyString::extended(71)}, {"End", KeyString::extended(79)},
+        {"PgUp", KeyString::extended(73)}, {"PgDn", KeyString::extended(81)},
+        {"Ins", KeyString::extended(82)},  {"Del", KeyString::extended(83)},
+        {"Esc", KeyString::character(27)}, {"Enter", KeyString::character(13)},
+        {"Backspace", KeyString::character(8)}, {"Tab", KeyString::character(9)},
+        {"Space", KeyString::character(' ')},   {"'a'", KeyString::character('a')},
+        {"'#'", KeyString::character('#')},     {"' '", KeyString::character(' ')},
+        {"'''", KeyString::character('\'')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(key_from_name(c.name), c.key) << c.name;
+    }
+    for (const char* bad : {"f1", "F0", "F13", "enter", "a", "''", "'ab'", "'\t'"}) {
+        EXPECT_FALSE(key_from_name(bad)) << bad;
+    }
+
+    // In a file: several names on a line, quoted characters that look like comments or
+    // separators, and a text whose characters become one key each.
+    const Scenario s = parse_ok("at 0 key F2 Down '#' ' ' Enter # comment\n"
+                                "at 0 text \"a #\\\"\\\\\"\n");
+    ASSERT_EQ(s.events.size(), 2U);
+    EXPECT_EQ(std::get<KeysEvent>(s.events[0].what).keys,
+              (std::vector<KeyString>{keys::f2, keys::down, KeyString::character('#'),
+                                      keys::space, keys::enter}));
+    EXPECT_EQ(std::get<KeysEvent>(s.events[1].what).keys,
+              (std::vector<KeyString>{KeyString::character('a'), keys::space,
+                                      KeyString::character('#'), KeyString::character('"'),
+                                      KeyString::character('\\')}));
+}
+
+TEST(ScenarioParse, EqualTimesKeepFileOrder) {
+    const Scenario s = parse_ok("at 2 snap c\n"
+                                "at 1 snap a\n"
+                                "at 2.000000 snap d\n"
+                                "at 1.0 snap b\n"
+                                "at 0.999999 snap first\n");
+    std::vector<std::string> names;
+    for (const Event& e : s.events) {
+        names.push_back(std::get<SnapEvent>(e.what).name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "a", "b", "c", "d"}));
+}
+
+TEST(ScenarioParse, BadLinesAreRefusedWithFileAndLine) {
+    const struct {
+        const char* line;
+        const char* says;  // a fragment of the message
+    } cases[] = {
+        {"frobnicate 1", "unknown directive"},
+        {"clock 24:00:00.00", "clock time"},
+        {"clock 12:60:00", "clock time"},
+        {"clock 12:00:00.123", "clock time"},
+        {"clock 12:00", "clock time"},
+        {"cost read_axis -1", "cost read_axis"},
+        {"cost read_axis fast", "cost read_axis"},
+        {"cost poll_key port", "cost poll_key"},
+        {"cost poll_key 0", "cost poll_key"},
+        {"cost seconds_since_midnight 0", "cost seconds_since_midnight"},
+        {"cost sleep 5", "unknown cost"},
+        {"cost poll_key", "incomplete"},
+        {"display refuse grid 40", "grid"},
+        {"display refuse grid 0x50", "grid"},
+        {"display refuse mode cga", "mode"},
+        {"display accept mode vga16", "display refuse"},
+        {"end", "incomplete"},
+        {"end 1.5 2", "unexpected"},
+        {"end -3", "time"},
+        {"at x key Enter", "time"},
+        {"at 1", "incomplete"},
+        {"at 1 key", "key name"},
+        {"at 1 key Enter Foo", "unknown key name 'Foo'"},
+        {"at 1 key \"Enter\"", "unknown key name"},
+        {"at 1 text abc", "double quotes"},
+        {"at 1 text \"abc", "unterminated"},
+        {"at 1 text \"a\\nb\"", "backslash"},
+        {"at 1 text \"tab\there\"", "printable"},
+        {"at 1 axis z 5", "axis"},
+        {"at 1 axis x 256", "count"},
+        {"at 1 axis x -1", "count"},
+        {"at 1 axis x", "incomplete"},
+        {"at 1 axis y seq", "seq"},
+        {"at 1 axis y seq 1 2 300", "count"},
+        {"at 1 axis x silent now", "unexpected"},
+        {"at 1 button c down", "button"},
+        {"at 1 button a pressed", "down or up"},
+        {"at 1 snap", "incomplete"},
+        {"at 1 snap ../escape", "snapshot name"},
+        {"at 1 snap /tmp/x", "snapshot name"},
+        {"at 1 snap a.b", "snapshot name"},
+        {"at 1 snap final", "taken"},
+        {"at 1 snap Events", "taken"},
+        {"at 1 snap "
+         "a12345678901234567890123456789012345678901234567890123456789012345",
+         "snapshot name"},
+        {"at 1 wiggle", "unknown event"},
+    };
+    for (const auto& c : cases) {
+        // The bad line is the third: the message must point at it, not at its neighbours.
+        const std::string text = "at 0 snap start\n# fine so far\n" + std::string(c.line) + "\nat 2 snap ok\n";
+        auto parsed = parse_scenario(text, "dir/t.scn");
+        const auto* e = std::get_if<ScenarioError>(&parsed);
+        ASSERT_NE(e, nullptr) << c.line;
+        EXPECT_EQ(e->message.rfind("dir/t.scn:3: ", 0), 0U) << e->message;
+        EXPECT_NE(e->message.find(c.says), std::string::npos) << c.line << " -> " << e->message;
+    }
+}
+
+TEST(ScenarioParse, RepeatsThatWouldCollideAreRefused) {
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"at 1 snap rest\nat 2 snap rest\n", "t.scn:2: the snapshot name 'rest' is used twice"},
+        // One file on a case-insensitive file system.
+        {"at 1 snap Rest\nat 2 snap rEST\n", "t.scn:2: the snapshot name 'rEST' is used twice"},
+        {"end 1\nend 2\n", "t.scn:2: end is given twice"},
+        {"clock 01:00:00\nclock 02:00:00\n", "t.scn:2: clock is given twice"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parse_scenario(c.text, "t.scn");
+        const auto* e = std::get_if<ScenarioError>(&parsed);
+        ASSERT_NE(e, nullptr) << c.text;
+        EXPECT_EQ(e->message, c.says);
+    }
+}
+
+}  // namespace
+}  // namespace axisprobe::scripted
