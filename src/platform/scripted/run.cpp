@@ -33,8 +33,10 @@ void append_utf8(std::string& out, char32_t c) {
 }
 
 void append_row_number(std::string& out, int row) {
-    out += static_cast<char>('0' + row / 10 % 10);
-    out += static_cast<char>('0' + row % 10);
+    if (row < 10) {
+        out += '0';
+    }
+    out += std::to_string(row);
     out += '|';
 }
 
