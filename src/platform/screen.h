@@ -34,24 +34,43 @@ public:
 
     explicit Screen(Display& display);
 
-    // vga16: 640 x 480, 80 x 30 grid, window all rows but the last, text and pen colour 15.
+    // vga16: 640 x 480, 80 x 30 grid, window all rows but the last, text and pen colour 15,
+    // pen at (0, 0).
     // text: the text mode's own 80 x 25 grid, window rows 1 to 24, text colour 7.
     // Both clear the screen; the Display is asked first and a refusal is a DisplayFault.
     void set_mode(Mode mode);
-    // Either may be left unchanged. A change of grid clears the screen and makes the text
-    // window all rows but the last.
+    // Either may be left unchanged. Grids: text 40 x 50, 80 x 25, 80 x 50, 40 x 25; vga16
+    // 80 x 30, 80 x 60. Any other, or one the Display refuses, is a DisplayFault. A change
+    // of grid (even to the same one) clears the screen, makes the text window all rows but
+    // the last and puts the cursor at row 1, column 1.
     void set_width(std::optional<int> columns, std::optional<int> rows);
+    // 1 <= top <= bottom <= rows, else a DisplayFault; the cursor goes to row top, column 1.
     void set_text_window(int top, int bottom);
+    // The whole screen colour 0 and every cell unprinted, whatever the window.
     void clear();
+    // Either may be omitted and is kept. A row outside the window other than the screen's
+    // last row, or a column outside the grid, is a DisplayFault.
     void locate(std::optional<int> row, std::optional<int> column);
+    // 0 to 15, else a DisplayFault.
     void set_color(int colour);
+    // Bytes are code-page-437 codes, each a glyph. A character that would pass the last
+    // column wraps first. end_line goes to column 1 of the next row, scrolling the window
+    // on its bottom row; on the screen's last row outside the window the cursor stays on
+    // that row at column 1 and nothing scrolls (wrapping there does the same).
     void print_text(std::string_view s, bool end_line);
     void print_number(std::int16_t n, bool end_line);
     // The value is a 16-bit integer or a single-precision real, both exact as double.
     void print_using(std::string_view picture, double value, bool end_line);
+    // Both ends included, clipped, painted (not XOR); no colour = the text colour. The pen
+    // takes the colour and the end point. vga16 only, else a DisplayFault.
     void draw_line(int x1, int y1, int x2, int y2, std::optional<int> colour = std::nullopt);
+    // Runs a draw string with the pen (see draw_string.h). vga16 only.
     void draw_path(std::string_view s);
+    // Every pixel of the rectangle, corners included and in either order; it must lie
+    // wholly on the screen in vga16, else a DisplayFault.
     Image capture(int x1, int y1, int x2, int y2) const;
+    // XORs the image in with its top-left corner at (x, y); twice restores the screen. An
+    // image not wholly on the screen (or text mode) is a DisplayFault and changes nothing.
     void put_xor(int x, int y, const Image& image);
 
     // Read access for platforms, snapshots and tests.
