@@ -1,7 +1,9 @@
-# Fails when a source of the program logic or of Screen includes an SDL header.
+# Fails when a source of the program logic, of Screen or of the headless platforms
+# includes an SDL header.
 file(GLOB_RECURSE sources ${ROOT}/app/* ${ROOT}/monitor/* ${ROOT}/calibration/* ${ROOT}/help/*
-    ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp ${ROOT}/platform/scripted/* ${ROOT}/platform/terminal/*)
-foreach(file IN LISTS sources)
+    ${ROOT}/platform/scripted/* ${ROOT}/platform/terminal/*)
+file(GLOB platform_sources ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp)
+foreach(file IN LISTS sources platform_sources)
     file(STRINGS ${file} hits REGEX "#[ \t]*include[ \t]*[<\"]SDL")
     if(hits)
         message(FATAL_ERROR "${file} includes SDL: ${hits}")
