@@ -222,5 +222,141 @@ TEST(Calibration, RangesWarningsAndNewNulls) {
     }
 }
 
+std::string scenario(const std::string& events) {
+    return std::string(testing::past_title) + "at 0.5 axis x 128\nat 0.5 axis y 128\n" + events;
+}
+
+TEST(Calibration, ButtonsConfirmWithTheCountSeenBeforeThePress) {
+    // Step 1 by key: a press of A there would still be held when step 2 begins.
+    const RunResult r = run_scenario_text(scenario(
+        "at 1 key F2\n"
+        "at 1.5 key Enter\n"
+        "at 1.8 axis y 10\n"
+        "at 2 button a down\n"
+        "at 2.05 axis y 60\n"  // moved while the button is held: too late to count
+        "at 2.1 button a up\n"
+        "at 2.3 axis y 213\n"
+        "at 2.5 button b down\n"
+        "at 2.6 button b up\n"
+        "at 2.8 axis x 20\n"
+        "at 3 button a down\n"
+        "at 3.1 button a up\n"
+        "at 3.3 axis x 221\n"
+        "at 3.5 button b down\n"
+        "at 3.55 axis x 0\n"
+        "at 3.6 button b up\n"
+        "at 4 snap summary\n"
+        "at 4.2 axis x 255\n"
+        "at 4.2 axis y 255\n"
+        "at 4.5 key Enter\n"
+        "at 5 snap monitor\n"
+        "end 5.1\n"));
+    const ScreenText summary(snapshot(r, "summary"));
+    EXPECT_EQ(summary.text(43, 1, 38), "THE X AXIS HAS A DYNAMIC RANGE OF 201 ");
+    EXPECT_EQ(summary.text(45, 1, 38), "THE Y AXIS HAS A DYNAMIC RANGE OF 203 ");
+    const auto tones = testing::logged(r, {"tone"});
+    ASSERT_EQ(tones.size(), 6U);
+    for (std::size_t i = 1; i < 5; ++i) {
+        EXPECT_NEAR(tones[i].time_s, 1.5 + 0.5 * static_cast<double>(i), 0.002) << tones[i].what;
+    }
+    expect_nulls_on_monitor(ScreenText(snapshot(r, "monitor")), 156, 154);
+}
+
+TEST(Calibration, AButtonStillHeldEndsTheNextStepAtOnce) {
+    // A held through step 1 ends step 2 at once: the forward reading stays the centre's
+    // 128, sampled during step 1's wait, whatever the stick does meanwhile.
+    const RunResult r = run_scenario_text(scenario(
+        "at 1 key F2\n"
+        "at 1.5 button a down\n"
+        "at 1.55 axis y 10\n"
+        "at 1.6 snap skipped\n"
+        "at 1.7 button a up\n"
+        "at 2 axis y 213\n"
+        "at 2.5 key Enter\n"
+        "at 2.8 axis x 20\n"
+        "at 3 key Enter\n"
+        "at 3.3 axis x 221\n"
+        "at 3.5 key Enter\n"
+        "at 4 snap summary\n"
+        "end 4.1\n"));
+    const auto tones = testing::logged(r, {"tone"});
+    ASSERT_GE(tones.size(), 2U);
+    EXPECT_EQ(tones[0].what, "tone 350 1");
+    EXPECT_EQ(tones[1].what, "tone 350 1");
+    // The second tone of the pair only waits for the first to end.
+    EXPECT_NEAR(tones[1].time_s - tones[0].time_s, 65536.0 / 1193182.0, 0.001);
+    EXPECT_EQ(ScreenText(snapshot(r, "skipped")).text(40, 5, 42),
+              "PLACE THE JOYSTICK HANDLE ALL THE WAY BACK");
+    const ScreenText summary(snapshot(r, "summary"));
+    EXPECT_EQ(summary.text(45, 1, 37), "THE Y AXIS HAS A DYNAMIC RANGE OF 85 ");
+    EXPECT_EQ(summary.text(41, 1, 37), "Y AXIS DYNAMIC RANGE IS EXTREMELY LOW");
+}
+
+TEST(Calibration, EveryRunStartsFromZeroedReadings) {
+    // A first run measures a back reading of 213. In the second, B is already held when
+    // step 3 begins, so its back reading keeps its starting value: 0, which lies below the
+    // Y centre and becomes 255, not the 213 of the run before.
+    const RunResult r = run_scenario_text(scenario(
+        "at 1 key F2\n"
+        "at 1.5 key Enter\n"
+        "at 1.8 axis y 10\n"
+        "at 2 key Enter\n"
+        "at 2.3 axis y 213\n"
+        "at 2.5 key Enter\n"
+        "at 2.8 axis x 20\n"
+        "at 3 key Enter\n"
+        "at 3.3 axis x 221\n"
+        "at 3.5 key Enter\n"
+        "at 4 snap first\n"
+        "at 4.2 axis y 128\n"
+        "at 4.2 axis x 128\n"
+        "at 4.5 key Enter\n"
+        "at 5 key F2\n"
+        "at 5.5 key Enter\n"
+        "at 5.8 axis y 10\n"
+        "at 5.9 button b down\n"
+        "at 6 key Enter\n"
+        "at 6.1 snap step4\n"
+        "at 6.2 button b up\n"
+        "at 6.3 axis x 20\n"
+        "at 6.5 key Enter\n"
+        "at 6.8 axis x 221\n"
+        "at 7 key Enter\n"
+        "at 7.5 snap second\n"
+        "end 7.6\n"));
+    EXPECT_EQ(ScreenText(snapshot(r, "first")).text(45, 1, 38),
+              "THE Y AXIS HAS A DYNAMIC RANGE OF 203 ");
+    EXPECT_EQ(ScreenText(snapshot(r, "step4")).text(40, 5, 45),
+              "PLACE THE JOYSTICK HANDLE TO THE EXTREME LEFT");
+    const ScreenText second(snapshot(r, "second"));
+    EXPECT_EQ(second.text(43, 1, 38), "THE X AXIS HAS A DYNAMIC RANGE OF 201 ");
+    EXPECT_EQ(second.text(45, 1, 38), "THE Y AXIS HAS A DYNAMIC RANGE OF 245 ");
+}
+
+TEST(Calibration, KeysTypedAheadEndTheFollowingWaitsOneEach) {
+    const RunResult three = run_scenario_text(scenario(
+        "at 1 key F2\n"
+        "at 1.5 key Enter 'a' Down\n"
+        "at 2 snap waiting\n"
+        "end 2.1\n"));
+    EXPECT_EQ(logged_names(three, {"tone"}),
+              (std::vector<std::string>{"tone 350 1", "tone 350 1", "tone 400 1"}));
+    EXPECT_EQ(ScreenText(snapshot(three, "waiting")).text(40, 5, 45),
+              "PLACE THE JOYSTICK HANDLE TO THE EXTREME LEFT");
+
+    // Six keys end all five waits and the summary; F1 and Esc among them quit nothing.
+    // The stick never moved: both ranges are 0, both warned of, both nulls 256.
+    const RunResult six = run_scenario_text(scenario(
+        "at 1 key F2\n"
+        "at 1.5 key F1 Esc Space Up F5 Enter\n"
+        "at 3 snap monitor\n"
+        "end 3.1\n"));
+    EXPECT_EQ(six.exit_status, 3) << "the program is still running";
+    EXPECT_EQ(logged_names(six, {"tone", "beep"}),
+              (std::vector<std::string>{"tone 350 1", "tone 350 1", "tone 400 1", "tone 350 1",
+                                        "tone 400 1", "tone 100 1", "beep", "beep"}));
+    expect_nulls_on_monitor(ScreenText(snapshot(six, "monitor")), 256, 256);
+}
+
 }  // namespace
 }  // namespace axisprobe
