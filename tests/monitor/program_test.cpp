@@ -231,6 +231,31 @@ TEST(MainLoop, F1LeavesWithinItsPassAndPollsThreeTimesAPass) {
     EXPECT_EQ(rig.devices.keys.front(), keys::esc);
 }
 
+TEST(Recovery, AFaultedStepRunsAgainAfterOneBeep) {
+    MonitorRig rig;
+    rig.pass(100, 100);
+    rig.state.pass_start = 5.0F;
+    rig.state.rate_total = 0.25F;
+    const MonitorState before = rig.state;
+    int runs = 0;
+    const int result = run_step(rig.faults, [&] {
+        if (++runs == 1) {
+            throw DisplayFault("refused once");
+        }
+        return 42;
+    });
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(rig.devices.beeps, 1);
+    EXPECT_EQ(rig.state.pass_start, 0.0F);
+    EXPECT_EQ(rig.state.rate_total, 1.0F);
+    // The pictures stay where the monitor believes they stand.
+    EXPECT_EQ(rig.state.prev_x, before.prev_x);
+    EXPECT_EQ(rig.state.prev_y, before.prev_y);
+    EXPECT_EQ(rig.state.x_pos, before.x_pos);
+    EXPECT_EQ(rig.state.y_pos, before.y_pos);
+}
+
 TEST(MainLoop, DispatchFollowsTheCommandTable) {
     struct Case {
         KeyString key;
