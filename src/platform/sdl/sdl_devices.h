@@ -1,0 +1,69 @@
+// The live devices: keyboard, joystick A through the emulated game port, the clock, the
+// button latch and the speaker, all fed by SDL's events. Every call first takes the events
+// waiting (and lets the display present when due); after the window was closed or a quit
+// signal came, the next call ends the program.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/devices.h"
+#include "platform/sdl/button_latch.h"
+#include "platform/sdl/joystick_a.h"
+#include "platform/sdl/live_clock.h"
+#include "platform/sdl/speaker.h"
+#include "platform/sdl/type_ahead.h"
+
+namespace axisprobe::sdl {
+
+class SdlDisplay;
+
+class SdlDevices : public Devices {
+public:
+    // Needs SDL's joystick subsystem (and video for the keyboard). The display may be null.
+    SdlDevices(const LiveClock& clock, SdlDisplay* display);
+
+    KeyString poll_key() override;
+    std::int16_t read_axis(int axis) override;
+    std::int16_t button_down(Button button) override;
+    std::int16_t button_latched(Button button) override;
+    float seconds_since_midnight() override;
+    void tone(int frequency_hz, float duration_ticks) override;
+    void beep() override;
+
+    // Takes every waiting SDL event and presents when due; throws ProgramEnd once a quit
+    // has come.
+    void service();
+
+    // The emulated game port: an axis answers after 500 us + 2 us per count, and one that
+    // does not answer holds the port for the whole sampling window.
+    static constexpr std::int64_t port_base_us = 500;
+    static constexpr std::int64_t port_us_per_count = 2;
+    static constexpr std::int64_t port_window_us = 1200;
+
+    // A wait loop that only polls the keyboard may, after this many polls in a row with no
+    // key, let each poll wait for up to idle_wait_us.
+    static constexpr int idle_polls = 16;
+    static constexpr std::int64_t idle_wait_us = 900;
+
+    const JoystickA& joystick() const { return stick_; }
+    bool audible() const { return speaker_.audible(); }
+
+private:
+    void handle(const SDL_Event& event, std::int64_t day_time_us);
+    void stick_changed(std::int64_t day_time_us);
+
+    const LiveClock& clock_;
+    SdlDisplay* display_;
+    TypeAhead keys_;
+    JoystickA stick_;
+    std::array<std::int16_t, 2> counts_{0, 0};
+    std::array<ButtonLatch, 2> latches_;
+    Speaker speaker_;
+    int polls_in_a_row_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace axisprobe::sdl

@@ -1,0 +1,151 @@
+// The live display: the window, its scaling and the paced presenting of the picture.
+#include "platform/sdl/sdl_display.h"
+
+#include <string>
+
+namespace axisprobe::sdl {
+
+namespace {
+
+// The largest whole multiple of 640 x 480 that fits the display's usable area, at least 1.
+int initial_scale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return 1;
+    }
+    int scale = 1;
+    while (frame_width * (scale + 1) <= usable.w && frame_height * (scale + 1) <= usable.h) {
+        ++scale;
+    }
+    return scale;
+}
+
+std::string sdl_failure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+SdlDisplay::SdlDisplay(const LiveClock& clock) : clock_(clock) {
+    // Nearest-pixel scaling keeps the period's hard pixel edges; no vsync, see the header.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    const int scale = initial_scale();
+    window_ = SDL_CreateWindow("AXISPROBE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               frame_width * scale, frame_height * scale, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
+        throw DisplayUnavailable(sdl_failure("SDL_CreateWindow"));
+    }
+    SDL_SetWindowMinimumSize(window_, frame_width / 2, frame_height / 2);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        const std::string failure = sdl_failure("SDL_CreateRenderer");
+        SDL_DestroyWindow(window_);
+        throw DisplayUnavailable(failure);
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_STREAMING, frame_width, frame_height);
+    if (texture_ == nullptr) {
+        const std::string failure = sdl_failure("SDL_CreateTexture");
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        throw DisplayUnavailable(failure);
+    }
+    SDL_RenderSetLogicalSize(renderer_, frame_width, frame_height);
+    update_scale();
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+        refresh_interval_us_ = 1'000'000 / mode.refresh_rate;
+    }
+}
+
+SdlDisplay::~SdlDisplay() {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+bool SdlDisplay::can_show_mode(Mode /*mode*/) { return true; }
+
+bool SdlDisplay::can_show_grid(Mode mode, int columns, int rows) {
+    if (mode == Mode::text) {
+        return (columns == 40 || columns == 80) && (rows == 25 || rows == 43 || rows == 50);
+    }
+    return columns == 80 && (rows == 30 || rows == 60);
+}
+
+void SdlDisplay::changed(const Screen& screen, ScreenChange /*what*/) {
+    screen_ = &screen;
+    must_present_ = true;
+    present_if_due();
+}
+
+void SdlDisplay::update_scale() {
+    // Whole steps where the window holds at least twice the picture; below that a whole
+    // step would leave the picture at its smallest, so it is scaled freely instead.
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const bool whole_steps = width >= 2 * frame_width && height >= 2 * frame_height;
+    SDL_RenderSetIntegerScale(renderer_, whole_steps ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlDisplay::window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            update_scale();
+            must_present_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            must_present_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlDisplay::present_if_due() {
+    if (screen_ == nullptr) {
+        return;
+    }
+    if (!must_present_ && screen_->change_count() == presented_change_) {
+        return;
+    }
+    if (clock_.now_us() < next_present_us_) {
+        return;
+    }
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
+        // Nothing to see; the restore brings the whole picture back.
+        return;
+    }
+    draw();
+    present();
+}
+
+void SdlDisplay::draw() {
+    if (screen_ == nullptr) {
+        return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        frame_argb(*screen_, scratch_, static_cast<std::uint32_t*>(pixels),
+                   pitch / static_cast<int>(sizeof(std::uint32_t)));
+        SDL_UnlockTexture(texture_);
+    }
+    presented_change_ = screen_->change_count();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+void SdlDisplay::present() {
+    SDL_RenderPresent(renderer_);
+    must_present_ = false;
+    ++presents_;
+    last_present_us_ = clock_.now_us();
+    next_present_us_ = last_present_us_ + refresh_interval_us_;
+}
+
+}  // namespace axisprobe::sdl

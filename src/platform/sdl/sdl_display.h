@@ -1,0 +1,79 @@
+// The live display: one resizable SDL window titled "AXISPROBE" showing the Screen's
+// 640 x 480 picture with its 4:3 shape kept, presented at most once per display refresh.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "platform/display.h"
+#include "platform/screen.h"
+#include "platform/sdl/frame.h"
+#include "platform/sdl/live_clock.h"
+
+namespace axisprobe::sdl {
+
+// The window or its renderer could not be made.
+class DisplayUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SdlDisplay : public Display {
+public:
+    // Needs SDL's video subsystem. Presents never wait for the display's refresh: the pace
+    // is kept here instead, so a present never holds up a program step.
+    explicit SdlDisplay(const LiveClock& clock);
+    ~SdlDisplay() override;
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    // The screen whose picture this display shows.
+    void attach(const Screen& screen) { screen_ = &screen; }
+
+    // The modes and grids of the period's adapter: text with 40 or 80 columns and 25, 43 or
+    // 50 rows; vga16 with 80 columns and 30 or 60 rows.
+    bool can_show_mode(Mode mode) override;
+    bool can_show_grid(Mode mode, int columns, int rows) override;
+    void changed(const Screen& screen, ScreenChange what) override;
+
+    // Cheap enough for every device call: presents when the picture changed (or must be
+    // shown again) and a refresh interval has passed since the last present.
+    void present_if_due();
+    // Window events that need the picture again or a new scale.
+    void window_event(const SDL_WindowEvent& event);
+    // A renderer reset loses the texture's content.
+    void renderer_reset() { must_present_ = true; }
+
+    // Draws the picture into the renderer without presenting it (tests read it back), and
+    // the present itself.
+    void draw();
+    void present();
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
+    std::uint64_t presents() const { return presents_; }
+    // The steady instant of the last present and the screen change it showed.
+    std::int64_t last_present_us() const { return last_present_us_; }
+    std::uint64_t presented_change() const { return presented_change_; }
+
+private:
+    void update_scale();
+
+    const LiveClock& clock_;
+    const Screen* screen_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    FrameScratch scratch_;
+    std::int64_t refresh_interval_us_ = 16'667;
+    std::int64_t last_present_us_ = 0;
+    std::int64_t next_present_us_ = 0;
+    std::uint64_t presented_change_ = 0;
+    std::uint64_t presents_ = 0;
+    bool must_present_ = true;
+};
+
+}  // namespace axisprobe::sdl

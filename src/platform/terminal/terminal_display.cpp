@@ -1,0 +1,56 @@
+// The text-only display and the writing of its text screen to a terminal.
+#include "platform/terminal/terminal_display.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+
+namespace axisprobe::terminal {
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+bool TerminalDisplay::can_show_mode(Mode mode) { return mode == Mode::text; }
+
+bool TerminalDisplay::can_show_grid(Mode mode, int columns, int rows) {
+    return mode == Mode::text && columns == 80 && rows == 25;
+}
+
+void write_text_screen(const Screen& screen, std::ostream& out) {
+    std::vector<std::string> lines;
+    for (int row = 1; row <= screen.rows(); ++row) {
+        std::string line;
+        for (int column = 1; column <= screen.columns(); ++column) {
+            const std::uint8_t ch = screen.cell(row, column).ch;
+            // A cell holding NUL shows as a blank, as it does on the screen.
+            append_utf8(line, ch == 0 ? U' ' : cp437_to_unicode[ch]);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(std::move(line));
+    }
+    while (!lines.empty() && lines.back().empty()) {
+        lines.pop_back();
+    }
+    for (const std::string& line : lines) {
+        out << line << '\n';
+    }
+    out.flush();
+}
+
+}  // namespace axisprobe::terminal
