@@ -224,10 +224,10 @@ constexpr std::array<std::string_view, 44> indications_lines = {
     "  for the X or Y axis.                        ",  // 30
     "                                              ",  // 31
     "- FIRE BUTTONS A and B - Show whether the fire",  // 32
-    "  buttons have been pressed; a short press is ",  // 33
-    "  caught as well. On joysticks with a rapid   ",  // 34
+    "  buttons have been pressed. The buttons are  ",  // 33
+    "  checked 18.2 times a second. With a rapid   ",  // 34
     "  fire feature, the indicator toggles between ",  // 35
-    "  ON and OFF while the button is held.        ",  // 36
+    "  ON and OFF while a button is held.          ",  // 36
     "   The sample rate also depends on the speed  ",  // 37
     "  of the computer. As the rate falls, the X   ",  // 38
     "  and Y animation becomes slower, and fast    ",  // 39
