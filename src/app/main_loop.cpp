@@ -2,6 +2,7 @@
 // command keys.
 #include "app/main_loop.h"
 
+#include "app/program.h"
 #include "calibration/calibration.h"
 #include "help/help_viewer.h"
 #include "monitor/layout.h"
@@ -89,6 +90,9 @@ void main_loop(Monitor& m) {
     for (;;) {
         poll(m);
         monitor_pass(m);
+        if (m.watch != nullptr) {
+            m.watch->after_pass(m.state, m.nulls);
+        }
         if (!dispatch_key(m, poll(m))) {
             return;
         }

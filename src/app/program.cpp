@@ -13,7 +13,7 @@
 
 namespace axisprobe {
 
-int run_program(Screen& screen, Devices& devices) {
+int run_program(Screen& screen, Devices& devices, PassWatch* watch) {
     Program program{screen, devices};
     try {
         start_up(program);
@@ -24,6 +24,7 @@ int run_program(Screen& screen, Devices& devices) {
         run_step(faults, [&] { draw_plot_axes(screen); });
         run_step(faults, [&] { draw_monitor_labels(screen); });
         Monitor monitor{screen, devices, program.monitor, program.nulls, sprites, faults};
+        monitor.watch = watch;
         enter_monitor(monitor);
         show_exit_screen(out, devices);
     } catch (const ProgramEnd&) {

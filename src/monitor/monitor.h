@@ -12,6 +12,8 @@
 
 namespace axisprobe {
 
+class PassWatch;
+
 struct Monitor {
     Monitor(Screen& screen_, Devices& devices_, MonitorState& state_, NullSettings& nulls_,
             const SpriteSet& sprites_, FaultSink& faults_)
@@ -36,6 +38,7 @@ struct Monitor {
     const SpriteSet& sprites;
     FaultSink& faults;
     StepScreen out;  // the screen with every call a step of its own
+    PassWatch* watch = nullptr;  // told after every pass, when set
 };
 
 }  // namespace axisprobe
