@@ -40,10 +40,7 @@ void stretch_to_frame(const std::uint8_t* picture, int width, int height, std::u
     }
 }
 
-namespace {
-
-// The text modes' picture stretched into scratch.stretched; vga16's pixels as they are.
-const std::uint8_t* frame_of(const Screen& screen, FrameScratch& scratch) {
+const std::uint8_t* frame_pixels(const Screen& screen, FrameScratch& scratch) {
     if (screen.mode() == Mode::vga16) {
         return screen.pixels().data();
     }
@@ -55,18 +52,15 @@ const std::uint8_t* frame_of(const Screen& screen, FrameScratch& scratch) {
     return scratch.stretched.data();
 }
 
-}  // namespace
-
 void frame_indices(const Screen& screen, FrameScratch& scratch, std::vector<std::uint8_t>& out) {
-    const std::uint8_t* frame = frame_of(screen, scratch);
+    const std::uint8_t* frame = frame_pixels(screen, scratch);
     out.assign(frame, frame + static_cast<std::size_t>(frame_width) * frame_height);
 }
 
-void frame_argb(const Screen& screen, FrameScratch& scratch, std::uint32_t* out,
-                int pitch_pixels) {
-    const std::uint8_t* indices = frame_of(screen, scratch);
-    for (int y = 0; y < frame_height; ++y) {
-        convert_row(indices + static_cast<std::size_t>(y) * frame_width,
+void rows_to_argb(const std::uint8_t* frame, int first_row, int rows, std::uint32_t* out,
+                  int pitch_pixels) {
+    for (int y = 0; y < rows; ++y) {
+        convert_row(frame + static_cast<std::size_t>(first_row + y) * frame_width,
                     out + static_cast<std::ptrdiff_t>(y) * pitch_pixels);
     }
 }

@@ -19,14 +19,19 @@ struct FrameScratch {
     std::vector<std::uint8_t> stretched;
 };
 
-// Colour indices, row by row.
+// The frame's 640 x 480 colour indices, row by row: the Screen's own pixels in vga16, the
+// stretched text picture (held in scratch) otherwise.
+const std::uint8_t* frame_pixels(const Screen& screen, FrameScratch& scratch);
+
+// A copy of the frame's colour indices.
 void frame_indices(const Screen& screen, FrameScratch& scratch, std::vector<std::uint8_t>& out);
 
 // A picture of width x height colour indices stretched to 640 x 480, nearest pixel.
 void stretch_to_frame(const std::uint8_t* picture, int width, int height, std::uint8_t* out);
 
-// The frame as 0xAARRGGBB pixels into out, whose rows are pitch_pixels apart.
-void frame_argb(const Screen& screen, FrameScratch& scratch, std::uint32_t* out,
-                int pitch_pixels);
+// Rows first_row .. first_row + rows - 1 of a frame as 0xAARRGGBB pixels into out (the
+// first of them), whose rows are pitch_pixels apart.
+void rows_to_argb(const std::uint8_t* frame, int first_row, int rows, std::uint32_t* out,
+                  int pitch_pixels);
 
 }  // namespace axisprobe::sdl

@@ -71,11 +71,15 @@ void SdlDevices::handle(const SDL_Event& event, std::int64_t day_time_us) {
     }
 }
 
-void SdlDevices::service() {
-    SDL_PumpEvents();
+void SdlDevices::service(bool fresh) {
+    const std::int64_t now = clock_.now_us();
+    if (fresh || now - last_pump_us_ >= pump_interval_us) {
+        SDL_PumpEvents();
+        last_pump_us_ = now;
+    }
     // Every event of one intake gets its time: the latch needs the order and the times of
     // the button changes, not only the state at the program's calls.
-    const std::int64_t day_time = clock_.day_time_us(clock_.now_us());
+    const std::int64_t day_time = clock_.day_time_us(now);
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         handle(event, day_time);
@@ -94,7 +98,7 @@ KeyString SdlDevices::poll_key() {
         // Only a loop that waits for a key gets here; a monitor pass calls other devices
         // between its polls and is never slowed.
         clock_.sleep_until(clock_.now_us() + idle_wait_us);
-        service();
+        service(true);
     }
     const KeyString key = keys_.pop();
     if (!key.empty()) {
@@ -106,7 +110,7 @@ KeyString SdlDevices::poll_key() {
 std::int16_t SdlDevices::read_axis(int axis) {
     const std::int64_t start = clock_.now_us();
     polls_in_a_row_ = 0;
-    service();
+    service(true);
     const std::optional<std::int16_t> count = stick_.axis_count(axis);
     if (!count) {
         clock_.wait_until(start + port_window_us);

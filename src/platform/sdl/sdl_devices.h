@@ -34,8 +34,12 @@ public:
     void beep() override;
 
     // Takes every waiting SDL event and presents when due; throws ProgramEnd once a quit
-    // has come.
-    void service();
+    // has come. SDL is asked for new events (and the stick read afresh) when `fresh` or
+    // when pump_interval_us has passed since it was last asked.
+    void service(bool fresh = false);
+
+    // Asking SDL costs a few system calls; a pass makes about ten device calls in 1 to 3 ms.
+    static constexpr std::int64_t pump_interval_us = 250;
 
     // The emulated game port: an axis answers after 500 us + 2 us per count, and one that
     // does not answer holds the port for the whole sampling window.
@@ -63,6 +67,7 @@ private:
     std::array<ButtonLatch, 2> latches_;
     Speaker speaker_;
     int polls_in_a_row_ = 0;
+    std::int64_t last_pump_us_ = -pump_interval_us;
     bool quit_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The live display: the window, its scaling and the paced presenting of the picture.
 #include "platform/sdl/sdl_display.h"
 
+#include <cstring>
 #include <string>
 
 namespace axisprobe::sdl {
@@ -119,25 +120,50 @@ void SdlDisplay::present_if_due() {
         // Nothing to see; the restore brings the whole picture back.
         return;
     }
-    draw();
-    present();
+    if (draw()) {
+        present();
+    }
 }
 
-void SdlDisplay::draw() {
+bool SdlDisplay::draw() {
     if (screen_ == nullptr) {
-        return;
+        return false;
     }
+    // Much of what the program prints is what the screen already held (the button read-outs
+    // every pass), so only rows whose pixels differ from the shown frame are converted and
+    // uploaded, and an unchanged picture is not presented at all.
+    const std::uint8_t* frame = frame_pixels(*screen_, scratch_);
+    presented_change_ = screen_->change_count();
+    const auto row_at = [](const std::uint8_t* pixels, int y) {
+        return pixels + static_cast<std::size_t>(y) * frame_width;
+    };
+    int first = 0;
+    int last = frame_height - 1;
+    if (!must_present_ && !shown_.empty()) {
+        while (first < frame_height &&
+               std::memcmp(row_at(frame, first), row_at(shown_.data(), first), frame_width) == 0) {
+            ++first;
+        }
+        if (first == frame_height) {
+            return false;
+        }
+        while (std::memcmp(row_at(frame, last), row_at(shown_.data(), last), frame_width) == 0) {
+            --last;
+        }
+    }
+    shown_.assign(frame, frame + static_cast<std::size_t>(frame_width) * frame_height);
+    const SDL_Rect rows{0, first, frame_width, last - first + 1};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-        frame_argb(*screen_, scratch_, static_cast<std::uint32_t*>(pixels),
-                   pitch / static_cast<int>(sizeof(std::uint32_t)));
+    if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) == 0) {
+        rows_to_argb(frame, first, rows.h, static_cast<std::uint32_t*>(pixels),
+                     pitch / static_cast<int>(sizeof(std::uint32_t)));
         SDL_UnlockTexture(texture_);
     }
-    presented_change_ = screen_->change_count();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    return true;
 }
 
 void SdlDisplay::present() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/screen.h"
@@ -46,9 +47,10 @@ public:
     // A renderer reset loses the texture's content.
     void renderer_reset() { must_present_ = true; }
 
-    // Draws the picture into the renderer without presenting it (tests read it back), and
-    // the present itself.
-    void draw();
+    // Brings the texture up to date with the screen and draws it into the renderer without
+    // presenting (tests read the renderer back here). False when the picture is the one
+    // already shown, so that nothing needs presenting.
+    bool draw();
     void present();
 
     SDL_Window* window() const { return window_; }
@@ -68,6 +70,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     FrameScratch scratch_;
+    std::vector<std::uint8_t> shown_;  // the frame in the texture, as colour indices
     std::int64_t refresh_interval_us_ = 16'667;
     std::int64_t last_present_us_ = 0;
     std::int64_t next_present_us_ = 0;

@@ -1,0 +1,218 @@
+// window-picture: the end-to-end test's eyes. Reads the picture of the AXISPROBE window
+// from the X server, compares it with a golden picture, and makes the title's golden
+// picture from the Screen's own render of the title.
+//
+//   window-picture compare GOLDEN.png SAVE.png [ALLOW_W ALLOW_H]
+//       The window's picture must equal GOLDEN (stretched to 640 x 480 as the window
+//       shows a text mode, then by the window's whole scale). Differences are allowed only
+//       inside one box of at most ALLOW_W x ALLOW_H picture pixels (a live read-out).
+//       The window's picture is saved to SAVE.png. Status 0 equal, 1 different, 2 failure.
+//   window-picture title OUT.png
+//       Writes the title screen as the window shows it.
+//   window-picture title-check GOLDEN.png
+//       Status 0 when GOLDEN still holds the title screen as the window shows it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/palette.h"
+#include "platform/scripted/png_image.h"
+#include "platform/scripted/run.h"
+#include "platform/sdl/frame.h"
+
+namespace {
+
+using axisprobe::scripted::IndexedPicture;
+
+std::optional<Window> find_window(Display* x, Window root, const char* name) {
+    char* title = nullptr;
+    if (XFetchName(x, root, &title) != 0 && title != nullptr) {
+        const bool match = std::strcmp(title, name) == 0;
+        XFree(title);
+        if (match) {
+            return root;
+        }
+    }
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(x, root, &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            found = find_window(x, children[i], name);
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
+// The window's pixels as colour indices; a colour outside the palette reads 255.
+std::optional<IndexedPicture> window_picture(const char* name) {
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) {
+        std::cerr << "window-picture: no X display\n";
+        return std::nullopt;
+    }
+    std::optional<IndexedPicture> picture;
+    if (const std::optional<Window> window = find_window(x, DefaultRootWindow(x), name)) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(x, *window, &attributes);
+        XImage* image = XGetImage(x, *window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image != nullptr) {
+            picture.emplace();
+            picture->width = attributes.width;
+            picture->height = attributes.height;
+            for (int py = 0; py < attributes.height; ++py) {
+                for (int px = 0; px < attributes.width; ++px) {
+                    const unsigned long rgb = XGetPixel(image, px, py) & 0xFFFFFF;
+                    const auto at = std::find(axisprobe::palette_rgb.begin(),
+                                              axisprobe::palette_rgb.end(), rgb);
+                    picture->pixels.push_back(
+                        at == axisprobe::palette_rgb.end()
+                            ? std::uint8_t{255}
+                            : static_cast<std::uint8_t>(at - axisprobe::palette_rgb.begin()));
+                }
+            }
+            XDestroyImage(image);
+        }
+    } else {
+        std::cerr << "window-picture: no window named " << name << "\n";
+    }
+    XCloseDisplay(x);
+    return picture;
+}
+
+std::optional<IndexedPicture> read_png(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    return axisprobe::scripted::decode_png(bytes);
+}
+
+bool write_png(const std::string& path, const IndexedPicture& picture) {
+    const std::vector<std::uint8_t> bytes =
+        axisprobe::scripted::encode_png(picture.width, picture.height, picture.pixels);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+IndexedPicture as_frame(const IndexedPicture& picture) {
+    using axisprobe::sdl::frame_height;
+    using axisprobe::sdl::frame_width;
+    if (picture.width == frame_width && picture.height == frame_height) {
+        return picture;
+    }
+    IndexedPicture frame{frame_width, frame_height,
+                         std::vector<std::uint8_t>(std::size_t{frame_width} * frame_height)};
+    axisprobe::sdl::stretch_to_frame(picture.pixels.data(), picture.width, picture.height,
+                                     frame.pixels.data());
+    return frame;
+}
+
+int compare(const std::string& golden_path, const std::string& save_path, int allow_w,
+            int allow_h) {
+    const std::optional<IndexedPicture> golden = read_png(golden_path);
+    if (!golden) {
+        std::cerr << "window-picture: cannot read " << golden_path << "\n";
+        return 2;
+    }
+    const std::optional<IndexedPicture> shot = window_picture("AXISPROBE");
+    if (!shot) {
+        return 2;
+    }
+    write_png(save_path, *shot);
+    const IndexedPicture expected = as_frame(*golden);
+    const int scale = shot->width / expected.width;
+    if (scale < 1 || shot->width != expected.width * scale ||
+        shot->height != expected.height * scale) {
+        std::cerr << "window-picture: window is " << shot->width << " x " << shot->height
+                  << ", not a whole multiple of " << expected.width << " x "
+                  << expected.height << "\n";
+        return 1;
+    }
+    int differ = 0;
+    int left = expected.width;
+    int top = expected.height;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < shot->height; ++y) {
+        for (int x = 0; x < shot->width; ++x) {
+            const std::uint8_t seen = shot->pixels[std::size_t(y) * std::size_t(shot->width) +
+                                                   std::size_t(x)];
+            const std::uint8_t want = expected.pixels[std::size_t(y / scale) * std::size_t(
+                                                          expected.width) + std::size_t(x / scale)];
+            if (seen != want) {
+                ++differ;
+                left = std::min(left, x / scale);
+                right = std::max(right, x / scale);
+                top = std::min(top, y / scale);
+                bottom = std::max(bottom, y / scale);
+            }
+        }
+    }
+    if (differ == 0) {
+        std::cout << "window-picture: equal to " << golden_path << " at scale " << scale << "\n";
+        return 0;
+    }
+    const int box_w = right - left + 1;
+    const int box_h = bottom - top + 1;
+    std::cout << "window-picture: " << differ << " window pixels differ from " << golden_path
+              << " inside x " << left << ".." << right << ", y " << top << ".." << bottom
+              << "\n";
+    return box_w <= allow_w && box_h <= allow_h ? 0 : 1;
+}
+
+IndexedPicture title_frame() {
+    // The title wait lasts until the scenario's end, when the screen is the title's.
+    const axisprobe::scripted::RunResult run = axisprobe::scripted::run_scenario_text("end 0.5\n");
+    const axisprobe::scripted::Snapshot& screen = run.final_screen;
+    return as_frame({screen.width, screen.height, screen.picture});
+}
+
+int check_title(const std::string& golden_path) {
+    const std::optional<IndexedPicture> golden = read_png(golden_path);
+    const IndexedPicture title = title_frame();
+    if (golden && golden->width == title.width && golden->height == title.height &&
+        golden->pixels == title.pixels) {
+        return 0;
+    }
+    std::cerr << "window-picture: " << golden_path
+              << " is not the title screen of today; remake it with: window-picture title "
+              << golden_path << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "title") {
+        return write_png(args[1], title_frame()) ? 0 : 2;
+    }
+    if (args.size() == 2 && args[0] == "title-check") {
+        return check_title(args[1]);
+    }
+    if ((args.size() == 3 || args.size() == 5) && args[0] == "compare") {
+        const int allow_w = args.size() == 5 ? std::stoi(args[3]) : 0;
+        const int allow_h = args.size() == 5 ? std::stoi(args[4]) : 0;
+        return compare(args[1], args[2], allow_w, allow_h);
+    }
+    std::cerr << "usage: window-picture compare GOLDEN.png SAVE.png [ALLOW_W ALLOW_H]\n"
+                 "       window-picture title OUT.png\n"
+                 "       window-picture title-check GOLDEN.png\n";
+    return 2;
+}
