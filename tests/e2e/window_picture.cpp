@@ -1,16 +1,16 @@
 // window-picture: the end-to-end test's eyes. Reads the picture of the AXISPROBE window
-// from the X server, compares it with a golden picture, and makes the title's golden
-// picture from the Screen's own render of the title.
+// from the X server and compares it with a golden picture; makes the golden pictures of
+// the title, the monitor and the exit screen from the Screen's own render of them.
 //
 //   window-picture compare GOLDEN.png SAVE.png [ALLOW_W ALLOW_H]
 //       The window's picture must equal GOLDEN (stretched to 640 x 480 as the window
 //       shows a text mode, then by the window's whole scale). Differences are allowed only
 //       inside one box of at most ALLOW_W x ALLOW_H picture pixels (a live read-out).
 //       The window's picture is saved to SAVE.png. Status 0 equal, 1 different, 2 failure.
-//   window-picture title OUT.png
-//       Writes the title screen as the window shows it.
-//   window-picture title-check GOLDEN.png
-//       Status 0 when GOLDEN still holds the title screen as the window shows it.
+//   window-picture make DIR
+//       Writes DIR/title.png, monitor.png (no stick) and exit.png as the window shows them.
+//   window-picture check DIR
+//       Status 0 when those files still hold what the program shows today.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -176,35 +176,63 @@ int compare(const std::string& golden_path, const std::string& save_path, int al
     return box_w <= allow_w && box_h <= allow_h ? 0 : 1;
 }
 
-IndexedPicture title_frame() {
-    // The title wait lasts until the scenario's end, when the screen is the title's.
-    const axisprobe::scripted::RunResult run = axisprobe::scripted::run_scenario_text("end 0.5\n");
+// The screens the end-to-end test sees, from scripted runs of the program: the scripted
+// platform's axes do not answer until told, like the live one's with no stick.
+struct GoldenScreen {
+    const char* file;
+    const char* scenario;
+};
+
+constexpr GoldenScreen golden_screens[] = {
+    // The title wait lasts until the scenario's end.
+    {"title.png", "end 0.5\n"},
+    {"monitor.png", "at 0.1 key Enter\nend 1.5\n"},
+    {"exit.png", "at 0.1 key Enter\nat 1 key F1\nend 1.5\n"},
+};
+
+IndexedPicture golden_frame(const GoldenScreen& golden) {
+    const axisprobe::scripted::RunResult run =
+        axisprobe::scripted::run_scenario_text(golden.scenario);
     const axisprobe::scripted::Snapshot& screen = run.final_screen;
     return as_frame({screen.width, screen.height, screen.picture});
 }
 
-int check_title(const std::string& golden_path) {
-    const std::optional<IndexedPicture> golden = read_png(golden_path);
-    const IndexedPicture title = title_frame();
-    if (golden && golden->width == title.width && golden->height == title.height &&
-        golden->pixels == title.pixels) {
-        return 0;
+int make_goldens(const std::string& dir) {
+    for (const GoldenScreen& golden : golden_screens) {
+        if (!write_png(dir + "/" + golden.file, golden_frame(golden))) {
+            return 2;
+        }
     }
-    std::cerr << "window-picture: " << golden_path
-              << " is not the title screen of today; remake it with: window-picture title "
-              << golden_path << "\n";
-    return 1;
+    return 0;
+}
+
+int check_goldens(const std::string& dir) {
+    int status = 0;
+    for (const GoldenScreen& golden : golden_screens) {
+        const std::string path = dir + "/" + golden.file;
+        const std::optional<IndexedPicture> stored = read_png(path);
+        const IndexedPicture today = golden_frame(golden);
+        if (!stored || stored->width != today.width || stored->height != today.height ||
+            stored->pixels != today.pixels) {
+            std::cerr << "window-picture: " << path << " is not what the program shows today\n";
+            status = 1;
+        }
+    }
+    if (status != 0) {
+        std::cerr << "remake them with: window-picture make " << dir << "\n";
+    }
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "title") {
-        return write_png(args[1], title_frame()) ? 0 : 2;
+    if (args.size() == 2 && args[0] == "make") {
+        return make_goldens(args[1]);
     }
-    if (args.size() == 2 && args[0] == "title-check") {
-        return check_title(args[1]);
+    if (args.size() == 2 && args[0] == "check") {
+        return check_goldens(args[1]);
     }
     if ((args.size() == 3 || args.size() == 5) && args[0] == "compare") {
         const int allow_w = args.size() == 5 ? std::stoi(args[3]) : 0;
@@ -212,7 +240,7 @@ int main(int argc, char** argv) {
         return compare(args[1], args[2], allow_w, allow_h);
     }
     std::cerr << "usage: window-picture compare GOLDEN.png SAVE.png [ALLOW_W ALLOW_H]\n"
-                 "       window-picture title OUT.png\n"
-                 "       window-picture title-check GOLDEN.png\n";
+                 "       window-picture make DIR\n"
+                 "       window-picture check DIR\n";
     return 2;
 }

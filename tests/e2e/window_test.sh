@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# axisprobe in a real window under Xvfb: the title as the Screen renders it, a key brings
+# the monitor, F1 the exit screen, a key ends the program with status 0.
+# Arguments: axisprobe, window-picture, the golden folder, a folder for the screenshots.
+set -u
+program=$1
+picture=$2
+golden=$3
+out=$4
+
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+command -v xdotool >/dev/null || { echo "xdotool is missing (Debian package xdotool)"; exit 1; }
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+xvfb_pid=
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# A free display number, chosen by the server itself.
+display_file="$out/display"
+: >"$display_file"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
+[ -s "$display_file" ] || { echo "Xvfb did not start:"; cat "$out/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -1 "$display_file")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+"$program" >"$out/stdout" 2>"$out/stderr" &
+program_pid=$!
+
+# Waits (up to about 10 s) until the window shows the golden picture; extra arguments
+# allow a box of differences (the live sample rate).
+expect_picture() {
+    local name=$1; shift
+    for _ in $(seq 50); do
+        if "$picture" compare "$golden/$name.png" "$out/$name.png" "$@" >"$out/$name.log" 2>&1
+        then
+            cat "$out/$name.log"
+            return 0
+        fi
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    echo "the window never showed $name.png:"; cat "$out/$name.log"
+    exit 1
+}
+
+send_key() {
+    local window
+    window=$(xdotool search --name '^AXISPROBE$' | head -1)
+    [ -n "$window" ] || { echo "no AXISPROBE window for key $1"; exit 1; }
+    xdotool windowfocus --sync "$window" key "$1"
+}
+
+expect_picture title
+send_key Return
+# Everything but the sample rate's digits is as the scripted run shows it.
+expect_picture monitor 48 8
+send_key F1
+expect_picture exit
+send_key space
+
+for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$program_pid" 2>/dev/null; then echo "axisprobe did not end after the exit screen"; exit 1; fi
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$out/stderr"; exit 1; }
+echo "title, monitor, exit screen shown; exit status 0"
