@@ -1,0 +1,98 @@
+// The live devices' life: the end of the program from the window or a signal, the idle
+// rule of key waits, the clock, and what counts as a display.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+
+#include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_library.h"
+#include "sdl_rig.h"
+
+namespace axisprobe::sdl {
+namespace {
+
+using testing::SdlRig;
+
+TEST(SdlLibrary, OffscreenAndDummyCountAsADisplayOnlyWhenAskedFor) {
+    struct Case {
+        const char* driver;
+        const char* requested;
+        bool visible;
+    };
+    for (const Case c : {Case{"x11", nullptr, true}, Case{"wayland", "", true},
+                         Case{"KMSDRM", nullptr, true}, Case{"offscreen", nullptr, false},
+                         Case{"dummy", nullptr, false}, Case{"evdev", nullptr, false},
+                         Case{"offscreen", "offscreen", true}, Case{"dummy", "dummy", true},
+                         Case{"", nullptr, false}}) {
+        EXPECT_EQ(SdlLibrary::is_visible_driver(c.driver, c.requested), c.visible)
+            << c.driver << " asked for " << (c.requested ? c.requested : "nothing");
+    }
+}
+
+TEST(SdlDevicesEnd, AQuitEndsTheProgramAtTheNextDeviceCallAndEveryOneAfter) {
+    SdlRig rig;
+    SdlDevices devices(rig.clock, nullptr);
+    EXPECT_TRUE(devices.poll_key().empty());
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&close);
+    EXPECT_THROW(devices.read_axis(0), ProgramEnd);
+    EXPECT_THROW(devices.poll_key(), ProgramEnd);
+    EXPECT_THROW(devices.seconds_since_midnight(), ProgramEnd);
+}
+
+TEST(SdlDevicesEnd, SigintAndSigtermEndTheProgram) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SdlRig rig;
+        SdlDevices devices(rig.clock, nullptr);
+        std::raise(signal);
+        EXPECT_THROW(devices.poll_key(), ProgramEnd) << signal;
+    }
+}
+
+TEST(SdlDevicesIdle, AKeyWaitSleepsButAMonitorPassIsNeverSlowed) {
+    SdlRig rig;
+    SdlDevices devices(rig.clock, nullptr);
+    // A pass: polls with axis reads between them; no poll waits.
+    std::int64_t slowest_poll_us = 0;
+    for (int pass = 0; pass < 100; ++pass) {
+        for (int poll = 0; poll < 3; ++poll) {
+            const std::int64_t start = rig.clock.now_us();
+            devices.poll_key();
+            slowest_poll_us = std::max(slowest_poll_us, rig.clock.now_us() - start);
+        }
+        devices.read_axis(1);
+    }
+    EXPECT_LT(slowest_poll_us, 500);
+    // A key wait: after a few quick polls each one waits, but never much over 1 ms.
+    const int polls = 200;
+    const std::int64_t start = rig.clock.now_us();
+    for (int i = 0; i < polls; ++i) {
+        devices.poll_key();
+    }
+    const std::int64_t per_poll_us = (rig.clock.now_us() - start) / polls;
+    EXPECT_GT(per_poll_us, 600);
+    EXPECT_LT(per_poll_us, 2000);
+}
+
+TEST(SdlDevicesClock, LocalTimeOfDay) {
+    SdlRig rig;
+    SdlDevices devices(rig.clock, nullptr);
+    const std::time_t before = std::time(nullptr);
+    const float seconds = devices.seconds_since_midnight();
+    std::tm local{};
+    localtime_r(&before, &local);
+    const double expected = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+    EXPECT_GE(seconds, 0.0F);
+    EXPECT_LT(seconds, 86400.0F);
+    // Near midnight the two reads may straddle it.
+    if (expected < 86398.0) {
+        EXPECT_NEAR(seconds, expected, 1.5);
+    }
+}
+
+}  // namespace
+}  // namespace axisprobe::sdl

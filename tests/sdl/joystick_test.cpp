@@ -1,0 +1,112 @@
+// Joystick A and the emulated game port against SDL's virtual joysticks.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_display.h"
+#include "sdl_rig.h"
+
+namespace axisprobe::sdl {
+namespace {
+
+using testing::SdlRig;
+using testing::VirtualStick;
+
+struct JoystickTest : ::testing::Test {
+    SdlRig rig;
+    // A window without the keyboard focus, as a background window is: the stick must
+    // still be read.
+    SdlDisplay display{rig.clock};
+    std::unique_ptr<SdlDevices> devices;
+
+    void start() { devices = std::make_unique<SdlDevices>(rig.clock, &display); }
+
+    // The count and how long the read took, in microseconds.
+    std::pair<std::int16_t, std::int64_t> timed_read(int axis) {
+        const std::int64_t start_us = rig.clock.now_us();
+        const std::int16_t count = devices->read_axis(axis);
+        return {count, rig.clock.now_us() - start_us};
+    }
+};
+
+TEST_F(JoystickTest, AxisValuesGiveCountsAndThePortTimeOfEach) {
+    VirtualStick stick;
+    start();
+    struct Case {
+        Sint16 value;
+        std::int16_t count;
+    };
+    for (const Case c : {Case{-32768, 0}, Case{0, 128}, Case{32767, 255}, Case{-129, 127}}) {
+        stick.axis(0, c.value);
+        stick.axis(1, static_cast<Sint16>(-1 - c.value));  // mirrored on Y
+        const auto [x, x_us] = timed_read(0);
+        const auto [y, y_us] = timed_read(1);
+        EXPECT_EQ(x, c.count) << c.value;
+        EXPECT_EQ(y, 255 - c.count) << c.value;
+        // The port answers when the axis timer runs out: 500 us + 2 us per count.
+        EXPECT_GE(x_us, 500 + 2 * x) << c.value;
+        EXPECT_LT(x_us, 500 + 2 * x + 5000) << c.value;
+        EXPECT_GE(y_us, 500 + 2 * y) << c.value;
+    }
+}
+
+TEST_F(JoystickTest, WithoutAStickAxesHoldTheirCountAndButtonsReadUp) {
+    start();
+    const auto [count, took_us] = timed_read(0);
+    EXPECT_EQ(count, 0);
+    EXPECT_GE(took_us, SdlDevices::port_window_us);
+    EXPECT_EQ(devices->button_down(Button::a), 0);
+    EXPECT_EQ(devices->button_latched(Button::b), 0);
+
+    // A stick plugged in later is taken at once.
+    auto stick = std::make_unique<VirtualStick>();
+    stick->axis(0, 10000);
+    stick->axis(1, -10000);
+    stick->button(1, true);
+    EXPECT_EQ(devices->read_axis(0), (10000 + 32768) / 256);
+    EXPECT_EQ(devices->read_axis(1), (-10000 + 32768) / 256);
+    EXPECT_EQ(devices->button_down(Button::b), 1);
+    EXPECT_EQ(devices->button_down(Button::a), 0);
+
+    // Unplugged (it reads centred on its way out): the last counts stay.
+    stick->detach();
+    const auto [x, x_us] = timed_read(0);
+    EXPECT_EQ(x, (10000 + 32768) / 256);
+    EXPECT_GE(x_us, SdlDevices::port_window_us);
+    EXPECT_EQ(devices->read_axis(1), (-10000 + 32768) / 256);
+    EXPECT_EQ(devices->button_down(Button::b), 0);
+}
+
+TEST_F(JoystickTest, AnUnpluggedStickIsReplacedByTheNext) {
+    VirtualStick first;
+    VirtualStick second;
+    first.axis(0, -32768);
+    second.axis(0, 32767);
+    start();
+    EXPECT_EQ(devices->read_axis(0), 0);
+    EXPECT_EQ(devices->joystick().instance_id(), first.id());
+    first.detach();
+    devices->read_axis(0);  // the removal arrives with this read
+    EXPECT_EQ(devices->joystick().instance_id(), second.id());
+    EXPECT_EQ(devices->read_axis(0), 255);
+}
+
+TEST_F(JoystickTest, AStickWithOneAxisIsNotTaken) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_THROTTLE;
+    desc.naxes = 1;
+    desc.nbuttons = 2;
+    ASSERT_GE(SDL_JoystickAttachVirtualEx(&desc), 0);
+    start();
+    EXPECT_FALSE(devices->joystick().present());
+    VirtualStick stick;
+    stick.axis(1, 0);
+    EXPECT_EQ(devices->read_axis(1), 128);
+    EXPECT_EQ(devices->joystick().instance_id(), stick.id());
+}
+
+}  // namespace
+}  // namespace axisprobe::sdl

@@ -1,0 +1,120 @@
+// The fire-button latch: held at a clock-tick instant, from the order and times of the
+// button changes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/clock_tick.h"
+#include "platform/sdl/button_latch.h"
+#include "platform/sdl/sdl_devices.h"
+#include "platform/sdl/sdl_display.h"
+#include "sdl_rig.h"
+
+namespace axisprobe::sdl {
+namespace {
+
+using testing::SdlRig;
+using testing::sleep_us;
+using testing::VirtualStick;
+
+// The first tick instant after midnight is at 65536 / 1193182 s = 54,925.4 us.
+constexpr std::int64_t first_tick_us = 54'925;
+
+TEST(ButtonLatch, CountsAPressOnlyWhenATickInstantFallsInsideIt) {
+    struct Case {
+        const char* what;
+        std::int64_t down_us;
+        std::int64_t up_us;
+        bool held;
+    };
+    const std::vector<Case> cases = {
+        {"shorter than a millisecond, across the tick", first_tick_us - 300,
+         first_tick_us + 300, true},
+        {"between two ticks", first_tick_us + 1000, first_tick_us + 50'000, false},
+        {"released just before the tick", 30'000, first_tick_us, false},
+        {"pressed just after the tick", first_tick_us + 1, first_tick_us + 40'000, false},
+        {"pressed at the start, across the tick", 0, 60'000, true},
+    };
+    for (const Case& c : cases) {
+        ButtonLatch latch(0);
+        latch.set(c.down_us, true);
+        latch.set(c.up_us, false);
+        EXPECT_EQ(latch.take(200'000), c.held) << c.what;
+        EXPECT_FALSE(latch.take(400'000)) << c.what << ": the take clears the record";
+    }
+}
+
+TEST(ButtonLatch, AHeldButtonIsSeenOncePerTickInterval) {
+    ButtonLatch latch(0);
+    latch.set(10'000, true);
+    EXPECT_FALSE(latch.take(20'000));           // no tick since the press
+    EXPECT_TRUE(latch.take(first_tick_us + 10));
+    EXPECT_FALSE(latch.take(first_tick_us + 20));  // the same tick interval
+    EXPECT_TRUE(latch.take(2 * first_tick_us + 10));
+}
+
+TEST(ButtonLatch, TickInstantsRestartAtMidnight) {
+    // The last instant of a day and the one at midnight are both counted.
+    const std::int64_t instants = tick_instants_through(day_us - 1);
+    EXPECT_EQ(tick_instants_through(day_us), instants + 1);
+    EXPECT_EQ(tick_instants_through(day_us + first_tick_us + 1), instants + 2);
+    ButtonLatch latch(day_us - 1000);
+    latch.set(day_us - 500, true);
+    latch.set(day_us + 500, false);
+    EXPECT_TRUE(latch.take(day_us + 10'000));
+}
+
+// The live latch, with the button of a virtual stick moved in real time around the live
+// clock's tick instants.
+struct LiveLatchTest : ::testing::Test {
+    SdlRig rig;
+    SdlDisplay display{rig.clock};
+    VirtualStick stick;
+    std::unique_ptr<SdlDevices> devices = std::make_unique<SdlDevices>(rig.clock, &display);
+
+    // The steady instant of the next tick instant at least margin_us from now.
+    std::int64_t next_tick_us(std::int64_t margin_us) {
+        const std::int64_t now = rig.clock.now_us() + margin_us;
+        const std::int64_t instants = tick_instants_through(rig.clock.day_time_us(now));
+        std::int64_t t = now;
+        while (tick_instants_through(rig.clock.day_time_us(t)) == instants) {
+            t += 100;
+        }
+        return t;
+    }
+    void sleep_until(std::int64_t steady_us) { rig.clock.sleep_until(steady_us); }
+    // One read of an axis, as a pass makes: SDL's events are taken with it.
+    void pass_step() { devices->read_axis(0); }
+};
+
+TEST_F(LiveLatchTest, APressShorterThanAPassThatSpansATickIsLatched) {
+    const std::int64_t tick = next_tick_us(10'000);
+    sleep_until(tick - 1500);
+    stick.button(0, true);
+    pass_step();
+    sleep_until(tick + 200);
+    stick.button(0, false);
+    pass_step();
+    // The button reads up whenever the program asks, yet the tick saw it held.
+    EXPECT_EQ(devices->button_down(Button::a), 0);
+    EXPECT_EQ(devices->button_latched(Button::a), 1);
+    EXPECT_EQ(devices->button_latched(Button::a), 0);
+    EXPECT_EQ(devices->button_latched(Button::b), 0);
+}
+
+TEST_F(LiveLatchTest, APressBetweenTwoTicksIsNotLatched) {
+    const std::int64_t tick = next_tick_us(10'000);
+    sleep_until(tick + 5'000);
+    stick.button(1, true);
+    pass_step();
+    EXPECT_EQ(devices->button_down(Button::b), 1);
+    sleep_until(tick + 30'000);
+    stick.button(1, false);
+    pass_step();
+    sleep_until(tick + 80'000);  // past the next tick
+    EXPECT_EQ(devices->button_latched(Button::b), 0);
+}
+
+}  // namespace
+}  // namespace axisprobe::sdl

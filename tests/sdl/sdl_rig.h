@@ -1,0 +1,82 @@
+// The test rig of the live platform: SDL with its dummy video driver, the software
+// renderer and silent audio (each test may ask for other drivers first), and virtual
+// joysticks that the tests move.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "platform/sdl/live_clock.h"
+#include "platform/sdl/sdl_library.h"
+
+namespace axisprobe::sdl::testing {
+
+// Sets the drivers before SDL starts; the library then starts as the program starts it.
+struct SdlDrivers {
+    explicit SdlDrivers(const char* audio = "dummy") {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", audio, 1);
+    }
+};
+
+struct SdlRig : SdlDrivers {
+    explicit SdlRig(const char* audio = "dummy") : SdlDrivers(audio) {}
+    SdlLibrary library;
+    LiveClock clock;
+};
+
+// A virtual stick with two axes and two buttons; its values apply at SDL's next joystick
+// update, which every device call brings about.
+class VirtualStick {
+public:
+    VirtualStick() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = 2;
+        desc.nbuttons = 2;
+        desc.name = "test stick";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        stick_ = SDL_JoystickOpen(index);
+        EXPECT_NE(stick_, nullptr) << SDL_GetError();
+        id_ = SDL_JoystickInstanceID(stick_);
+    }
+    ~VirtualStick() { detach(); }
+    VirtualStick(const VirtualStick&) = delete;
+    VirtualStick& operator=(const VirtualStick&) = delete;
+
+    void axis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(stick_, axis, value); }
+    void button(int button, bool down) {
+        SDL_JoystickSetVirtualButton(stick_, button, down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    void detach() {
+        if (stick_ == nullptr) {
+            return;
+        }
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id_) {
+                SDL_JoystickDetachVirtual(i);
+            }
+        }
+        SDL_JoystickClose(stick_);
+        stick_ = nullptr;
+    }
+    SDL_JoystickID id() const { return id_; }
+
+private:
+    SDL_Joystick* stick_ = nullptr;
+    SDL_JoystickID id_ = -1;
+};
+
+inline void sleep_us(std::int64_t us) {
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+}  // namespace axisprobe::sdl::testing
