@@ -11,9 +11,9 @@
 #include "app/program.h"
 #include "help/help_topics.h"
 #include "platform/clock_tick.h"
+#include "monitor/invariants.h"
 #include "monitor/monitor_state.h"
 #include "monitor/null_settings.h"
-#include "platform/rounding.h"
 #include "platform/screen.h"
 #include "platform/scripted/headless_display.h"
 #include "platform/scripted/scripted_devices.h"
@@ -228,23 +228,11 @@ private:
 
 class MonitorChecks final : public PassWatch {
 public:
-    void after_pass(const MonitorState& s, const NullSettings& n) override {
-        require(s.x_count >= 0 && s.x_count <= 255 && s.y_count >= 0 && s.y_count <= 255, "counts");
-        require(s.x_pos >= 10 && s.x_pos <= 600 && s.y_pos >= 10 && s.y_pos <= 440, "positions");
-        // After a pass every image stands at the place its pass moved it to.
-        require(s.prev_x == s.x_pos && s.prev_y == s.y_pos, "prev_x/prev_y follow the position");
-        require(n.x_null >= 2 && n.x_null <= 256 && n.y_null >= 2 && n.y_null <= 256, "nulls");
-        require(s.x_marker_left == rnd(0.5 * n.x_null + 25) &&
-                    s.y_marker_left == rnd(0.5 * n.y_null + 25),
-                "marker places follow the nulls");
-        require(s.x_offset == rnd(1.5 * n.x_null) + 36 && s.y_offset == rnd(1.5 * n.y_null) - 188,
-                "offsets follow the nulls");
-        require(s.step_phase == 0 || s.step_phase == 1, "step_phase");
-        require(s.message_age >= 0 && s.message_age <= 49, "message_age");
-        require(s.rate_passes >= 0 && s.rate_passes <= 19, "rate_passes");
-        ++passes;
+    void after_pass(const MonitorState& state, const NullSettings& nulls) override {
+        if (const char* what = broken_monitor_invariant(state, nulls)) {
+            broken(what);
+        }
     }
-    long passes = 0;
 };
 
 }  // namespace
