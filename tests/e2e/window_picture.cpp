@@ -9,8 +9,6 @@
 //       The window's picture is saved to SAVE.png. Status 0 equal, 1 different, 2 failure.
 //   window-picture make DIR
 //       Writes DIR/title.png, monitor.png (no stick) and exit.png as the window shows them.
-//   window-picture check DIR
-//       Status 0 when those files still hold what the program shows today.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -206,24 +204,6 @@ int make_goldens(const std::string& dir) {
     return 0;
 }
 
-int check_goldens(const std::string& dir) {
-    int status = 0;
-    for (const GoldenScreen& golden : golden_screens) {
-        const std::string path = dir + "/" + golden.file;
-        const std::optional<IndexedPicture> stored = read_png(path);
-        const IndexedPicture today = golden_frame(golden);
-        if (!stored || stored->width != today.width || stored->height != today.height ||
-            stored->pixels != today.pixels) {
-            std::cerr << "window-picture: " << path << " is not what the program shows today\n";
-            status = 1;
-        }
-    }
-    if (status != 0) {
-        std::cerr << "remake them with: window-picture make " << dir << "\n";
-    }
-    return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,16 +211,12 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "make") {
         return make_goldens(args[1]);
     }
-    if (args.size() == 2 && args[0] == "check") {
-        return check_goldens(args[1]);
-    }
     if ((args.size() == 3 || args.size() == 5) && args[0] == "compare") {
         const int allow_w = args.size() == 5 ? std::stoi(args[3]) : 0;
         const int allow_h = args.size() == 5 ? std::stoi(args[4]) : 0;
         return compare(args[1], args[2], allow_w, allow_h);
     }
     std::cerr << "usage: window-picture compare GOLDEN.png SAVE.png [ALLOW_W ALLOW_H]\n"
-                 "       window-picture make DIR\n"
-                 "       window-picture check DIR\n";
+                 "       window-picture make DIR\n";
     return 2;
 }

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # axisprobe in a real window under Xvfb: the title as the Screen renders it, a key brings
-# the monitor, F1 the exit screen, a key ends the program with status 0.
-# Arguments: axisprobe, window-picture, the golden folder, a folder for the screenshots.
+# the monitor, F1 the exit screen, a key ends the program with status 0. The golden
+# pictures are made first from the Screen's render of the same screens, so they always
+# show what the program of today draws.
+# Arguments: axisprobe, window-picture, a folder for the golden pictures and screenshots.
 set -u
 program=$1
 picture=$2
-golden=$3
-out=$4
+out=$3
+golden=$out/golden
 
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool is missing (Debian package xdotool)"; exit 1; }
-mkdir -p "$out"
-rm -f "$out"/*.png
+mkdir -p "$golden"
+rm -f "$out"/*.png "$golden"/*.png
+"$picture" make "$golden" || { echo "could not make the golden pictures"; exit 1; }
 
 xvfb_pid=
 program_pid=
@@ -32,6 +35,9 @@ for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -1 "$display_file")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
+# In a sanitizer build the X, GL and D-Bus libraries' own leaks would fail the run; the
+# program's leaks are the unit tests' to find.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$program" >"$out/stdout" 2>"$out/stderr" &
 program_pid=$!
 

@@ -88,32 +88,53 @@ struct LiveLatchTest : ::testing::Test {
     void pass_step() { devices->read_axis(0); }
 };
 
+// A busy machine can oversleep a planned moment; such a try is made again at a later tick.
+constexpr int tries = 5;
+
 TEST_F(LiveLatchTest, APressShorterThanAPassThatSpansATickIsLatched) {
-    const std::int64_t tick = next_tick_us(10'000);
-    sleep_until(tick - 1500);
-    stick.button(0, true);
-    pass_step();
-    sleep_until(tick + 200);
-    stick.button(0, false);
-    pass_step();
-    // The button reads up whenever the program asks, yet the tick saw it held.
-    EXPECT_EQ(devices->button_down(Button::a), 0);
-    EXPECT_EQ(devices->button_latched(Button::a), 1);
-    EXPECT_EQ(devices->button_latched(Button::a), 0);
-    EXPECT_EQ(devices->button_latched(Button::b), 0);
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        const std::int64_t tick = next_tick_us(10'000);
+        sleep_until(tick - 1500);
+        stick.button(0, true);
+        pass_step();
+        const bool pressed_before_tick = rig.clock.now_us() < tick;
+        sleep_until(tick + 200);
+        stick.button(0, false);
+        pass_step();
+        if (!pressed_before_tick) {
+            devices->button_latched(Button::a);
+            continue;
+        }
+        // The button reads up whenever the program asks, yet the tick saw it held.
+        EXPECT_EQ(devices->button_down(Button::a), 0);
+        EXPECT_EQ(devices->button_latched(Button::a), 1);
+        EXPECT_EQ(devices->button_latched(Button::a), 0);
+        EXPECT_EQ(devices->button_latched(Button::b), 0);
+        return;
+    }
+    FAIL() << "the press never came before its tick";
 }
 
 TEST_F(LiveLatchTest, APressBetweenTwoTicksIsNotLatched) {
-    const std::int64_t tick = next_tick_us(10'000);
-    sleep_until(tick + 5'000);
-    stick.button(1, true);
-    pass_step();
-    EXPECT_EQ(devices->button_down(Button::b), 1);
-    sleep_until(tick + 30'000);
-    stick.button(1, false);
-    pass_step();
-    sleep_until(tick + 80'000);  // past the next tick
-    EXPECT_EQ(devices->button_latched(Button::b), 0);
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        const std::int64_t tick = next_tick_us(10'000);
+        const std::int64_t next_tick = next_tick_us(tick - rig.clock.now_us() + 1000);
+        sleep_until(tick + 5'000);
+        stick.button(1, true);
+        pass_step();
+        EXPECT_EQ(devices->button_down(Button::b), 1);
+        sleep_until(tick + 30'000);
+        stick.button(1, false);
+        pass_step();
+        const bool released_before_next_tick = rig.clock.now_us() < next_tick;
+        sleep_until(next_tick + 10'000);
+        const std::int16_t latched = devices->button_latched(Button::b);
+        if (released_before_next_tick) {
+            EXPECT_EQ(latched, 0);
+            return;
+        }
+    }
+    FAIL() << "the release never came before the next tick";
 }
 
 }  // namespace
