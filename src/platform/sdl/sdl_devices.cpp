@@ -71,9 +71,9 @@ void SdlDevices::handle(const SDL_Event& event, std::int64_t day_time_us) {
     }
 }
 
-void SdlDevices::service(bool fresh) {
+void SdlDevices::service(std::int64_t max_age_us) {
     const std::int64_t now = clock_.now_us();
-    if (fresh || now - last_pump_us_ >= pump_interval_us) {
+    if (now - last_pump_us_ >= max_age_us) {
         SDL_PumpEvents();
         last_pump_us_ = now;
     }
@@ -93,12 +93,13 @@ void SdlDevices::service(bool fresh) {
 }
 
 KeyString SdlDevices::poll_key() {
-    service();
+    const bool idle = polls_in_a_row_ >= idle_polls;
+    service(idle ? idle_pump_interval_us : pump_interval_us);
     if (keys_.empty() && ++polls_in_a_row_ > idle_polls) {
         // Only a loop that waits for a key gets here; a monitor pass calls other devices
         // between its polls and is never slowed.
         clock_.sleep_until(clock_.now_us() + idle_wait_us);
-        service(true);
+        service(idle_pump_interval_us);
     }
     const KeyString key = keys_.pop();
     if (!key.empty()) {
@@ -110,15 +111,26 @@ KeyString SdlDevices::poll_key() {
 std::int16_t SdlDevices::read_axis(int axis) {
     const std::int64_t start = clock_.now_us();
     polls_in_a_row_ = 0;
-    service(true);
+    service(0);
     const std::optional<std::int16_t> count = stick_.axis_count(axis);
     if (!count) {
-        clock_.wait_until(start + port_window_us);
+        port_wait(start + port_window_us);
         return axis == 0 || axis == 1 ? counts_[static_cast<std::size_t>(axis)] : 0;
     }
     counts_[static_cast<std::size_t>(axis)] = *count;
-    clock_.wait_until(start + port_base_us + port_us_per_count * *count);
+    port_wait(start + port_base_us + port_us_per_count * *count);
     return *count;
+}
+
+void SdlDevices::port_wait(std::int64_t deadline_us) {
+    // A present that falls due during the wait is made then, in time the program would
+    // only have waited, rather than at the next device call.
+    if (display_ != nullptr && display_->wants_present() &&
+        display_->next_present_us() < deadline_us - LiveClock::spin_us) {
+        clock_.sleep_until(display_->next_present_us());
+        display_->present_if_due();
+    }
+    clock_.wait_until(deadline_us);
 }
 
 std::int16_t SdlDevices::button_down(Button button) {

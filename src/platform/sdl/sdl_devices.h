@@ -34,12 +34,15 @@ public:
     void beep() override;
 
     // Takes every waiting SDL event and presents when due; throws ProgramEnd once a quit
-    // has come. SDL is asked for new events (and the stick read afresh) when `fresh` or
-    // when pump_interval_us has passed since it was last asked.
-    void service(bool fresh = false);
+    // has come. SDL is asked for new events (and the stick is read afresh) when it was
+    // last asked at least max_age_us ago.
+    void service(std::int64_t max_age_us = pump_interval_us);
 
     // Asking SDL costs a few system calls; a pass makes about ten device calls in 1 to 3 ms.
     static constexpr std::int64_t pump_interval_us = 250;
+    // While a loop only waits for a key, SDL is asked less often: a key still shows within
+    // a few milliseconds, and the wait costs less.
+    static constexpr std::int64_t idle_pump_interval_us = 4000;
 
     // The emulated game port: an axis answers after 500 us + 2 us per count, and one that
     // does not answer holds the port for the whole sampling window.
@@ -58,6 +61,7 @@ public:
 private:
     void handle(const SDL_Event& event, std::int64_t day_time_us);
     void stick_changed(std::int64_t day_time_us);
+    void port_wait(std::int64_t deadline_us);
 
     const LiveClock& clock_;
     SdlDisplay* display_;

@@ -107,13 +107,7 @@ void SdlDisplay::window_event(const SDL_WindowEvent& event) {
 }
 
 void SdlDisplay::present_if_due() {
-    if (screen_ == nullptr) {
-        return;
-    }
-    if (!must_present_ && screen_->change_count() == presented_change_) {
-        return;
-    }
-    if (clock_.now_us() < next_present_us_) {
+    if (!wants_present() || clock_.now_us() < next_present_us_) {
         return;
     }
     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) {
@@ -167,11 +161,16 @@ bool SdlDisplay::draw() {
 }
 
 void SdlDisplay::present() {
+    // The pace counts from the start of a present: what the present itself takes (the X
+    // server's copy, a millisecond or two) is not added to the interval.
+    next_present_us_ = clock_.now_us() + refresh_interval_us_;
     SDL_RenderPresent(renderer_);
     must_present_ = false;
     ++presents_;
     last_present_us_ = clock_.now_us();
-    next_present_us_ = last_present_us_ + refresh_interval_us_;
+    if (after_present_) {
+        after_present_();
+    }
 }
 
 }  // namespace axisprobe::sdl

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
     // Cheap enough for every device call: presents when the picture changed (or must be
     // shown again) and a refresh interval has passed since the last present.
     void present_if_due();
+    // Whether the screen changed since the last present, and when the next may be.
+    bool wants_present() const {
+        return screen_ != nullptr && (must_present_ || screen_->change_count() != presented_change_);
+    }
+    std::int64_t next_present_us() const { return next_present_us_; }
     // Window events that need the picture again or a new scale.
     void window_event(const SDL_WindowEvent& event);
     // A renderer reset loses the texture's content.
@@ -53,11 +59,14 @@ public:
     bool draw();
     void present();
 
+    // Called after every present, for measurements.
+    void after_present(std::function<void()> observer) { after_present_ = std::move(observer); }
+
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
     std::uint64_t presents() const { return presents_; }
-    // The steady instant of the last present and the screen change it showed.
+    // The steady instant at which the last present ended, and the screen change it showed.
     std::int64_t last_present_us() const { return last_present_us_; }
     std::uint64_t presented_change() const { return presented_change_; }
 
@@ -77,6 +86,7 @@ private:
     std::uint64_t presented_change_ = 0;
     std::uint64_t presents_ = 0;
     bool must_present_ = true;
+    std::function<void()> after_present_;
 };
 
 }  // namespace axisprobe::sdl
