@@ -26,9 +26,10 @@ std::string sdl_failure(const char* what) { return std::string(what) + ": " + SD
 }  // namespace
 
 SdlDisplay::SdlDisplay(const LiveClock& clock) : clock_(clock) {
-    // Nearest-pixel scaling keeps the period's hard pixel edges; no vsync, see the header.
+    // Nearest-pixel scaling keeps the period's hard pixel edges. No vsync, whatever the
+    // environment says: a present waiting for the refresh would hold up a program step.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
     const int scale = initial_scale();
     window_ = SDL_CreateWindow("AXISPROBE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                frame_width * scale, frame_height * scale, SDL_WINDOW_RESIZABLE);

@@ -54,8 +54,9 @@ bool SdlLibrary::is_visible_driver(std::string_view driver, const char* requeste
 
 SdlLibrary::SdlLibrary() {
     // Without this SDL drops joystick events and state whenever the window lacks the
-    // keyboard focus, and a stick in a background window would seem frozen.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // keyboard focus, and a stick in a background window would seem frozen. It overrides
+    // the environment too: a tester's stick must never freeze.
+    SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_OVERRIDE);
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     if (requested != nullptr && *requested != '\0') {
         visible_ = SDL_Init(SDL_INIT_VIDEO) == 0;
