@@ -9,6 +9,8 @@
 //       The window's picture is saved to SAVE.png. Status 0 equal, 1 different, 2 failure.
 //   window-picture make DIR
 //       Writes DIR/title.png, monitor.png (no stick) and exit.png as the window shows them.
+//   window-picture close
+//       Asks the window to close, as a window manager's close button does.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -91,6 +93,29 @@ std::optional<IndexedPicture> window_picture(const char* name) {
     }
     XCloseDisplay(x);
     return picture;
+}
+
+int close_window() {
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) {
+        std::cerr << "window-picture: no X display\n";
+        return 2;
+    }
+    int status = 2;
+    if (const std::optional<Window> window = find_window(x, DefaultRootWindow(x), "AXISPROBE")) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = *window;
+        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, *window, False, NoEventMask, &event);
+        XFlush(x);
+        status = 0;
+    }
+    XCloseDisplay(x);
+    return status;
 }
 
 std::optional<IndexedPicture> read_png(const std::string& path) {
@@ -208,6 +233,9 @@ int make_goldens(const std::string& dir) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "close") {
+        return close_window();
+    }
     if (args.size() == 2 && args[0] == "make") {
         return make_goldens(args[1]);
     }
@@ -217,6 +245,7 @@ int main(int argc, char** argv) {
         return compare(args[1], args[2], allow_w, allow_h);
     }
     std::cerr << "usage: window-picture compare GOLDEN.png SAVE.png [ALLOW_W ALLOW_H]\n"
-                 "       window-picture make DIR\n";
+                 "       window-picture make DIR\n"
+                 "       window-picture close\n";
     return 2;
 }

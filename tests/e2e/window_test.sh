@@ -38,8 +38,22 @@ unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 # In a sanitizer build the X, GL and D-Bus libraries' own leaks would fail the run; the
 # program's leaks are the unit tests' to find.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$program" >"$out/stdout" 2>"$out/stderr" &
-program_pid=$!
+start_program() {
+    "$program" >"$out/stdout" 2>"$out/stderr" &
+    program_pid=$!
+}
+
+# Waits up to 2 s for the program to end; it must end with status 0.
+expect_end() {
+    for _ in $(seq 20); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$program_pid" 2>/dev/null; then echo "axisprobe did not end $1"; exit 1; fi
+    wait "$program_pid"
+    local status=$?
+    program_pid=
+    [ "$status" -eq 0 ] || { echo "exit status $status $1"; cat "$out/stderr"; exit 1; }
+}
+
+start_program
 
 # Waits (up to about 10 s) until the window shows the golden picture; extra arguments
 # allow a box of differences (the live sample rate).
@@ -72,11 +86,21 @@ expect_picture monitor 48 8
 send_key F1
 expect_picture exit
 send_key space
-
-for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$program_pid" 2>/dev/null; then echo "axisprobe did not end after the exit screen"; exit 1; fi
-wait "$program_pid"
-status=$?
-program_pid=
-[ "$status" -eq 0 ] || { echo "exit status $status"; cat "$out/stderr"; exit 1; }
+expect_end "after the exit screen"
 echo "title, monitor, exit screen shown; exit status 0"
+
+# Closing the window ends the program at once, on the monitor as on the title.
+start_program
+expect_picture title
+send_key Return
+expect_picture monitor 48 8
+"$picture" close || { echo "no window to close"; exit 1; }
+expect_end "when its window was closed"
+echo "window closed on the monitor: exit status 0"
+
+# So does SIGTERM (and SIGINT, as SDL turns both into a quit).
+start_program
+expect_picture title
+kill -TERM "$program_pid"
+expect_end "on SIGTERM"
+echo "SIGTERM at the title: exit status 0"
