@@ -110,6 +110,7 @@ private:
             std::lock_guard lock(mutex_);
             if (wanted_ && seen_at_us_ < 0 && wanted_(screen)) {
                 seen_at_us_ = display.last_present_us();
+                seen_start_us_ = display.last_present_start_us();
             }
         });
         refresh_interval_us_ = display.refresh_interval_us();
@@ -129,6 +130,14 @@ private:
     std::mutex mutex_;
     std::function<bool(const Screen&)> wanted_;
     std::int64_t seen_at_us_ = -1;
+    std::int64_t seen_start_us_ = -1;
+
+public:
+    // When the present found by the last wait_for_present began.
+    std::int64_t seen_start_us() {
+        std::lock_guard lock(mutex_);
+        return seen_start_us_;
+    }
 };
 
 // The text of one screen row (1-based), as printed.
@@ -179,7 +188,8 @@ BENCHMARK(BM_TitleWaitCpu)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MonitorAtRestCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Each iteration moves the stick to a new X position at an unplanned moment and times
-// until the first present whose picture shows the new count.
+// until the end of the first present whose picture shows the new count (the counters
+// *_start_ms time until that present began, leaving out what the present itself takes).
 void BM_StickMoveToPresent(benchmark::State& state) {
     LiveRun run(true);
     run.press_enter();
@@ -188,6 +198,7 @@ void BM_StickMoveToPresent(benchmark::State& state) {
         return;
     }
     std::vector<double> latencies_ms;
+    std::vector<double> to_start_ms;
     int step = 0;
     for (auto _ : state) {
         sleep_ms(20 + (step * 7) % 23);
@@ -203,12 +214,16 @@ void BM_StickMoveToPresent(benchmark::State& state) {
             return;
         }
         latencies_ms.push_back(static_cast<double>(shown - moved) / 1000.0);
+        to_start_ms.push_back(static_cast<double>(run.seen_start_us() - moved) / 1000.0);
         state.SetIterationTime(latencies_ms.back() / 1000.0);
     }
     std::sort(latencies_ms.begin(), latencies_ms.end());
     state.counters["median_ms"] = latencies_ms[latencies_ms.size() / 2];
     state.counters["p95_ms"] = latencies_ms[latencies_ms.size() * 95 / 100];
     state.counters["max_ms"] = latencies_ms.back();
+    std::sort(to_start_ms.begin(), to_start_ms.end());
+    state.counters["p95_start_ms"] = to_start_ms[to_start_ms.size() * 95 / 100];
+    state.counters["max_start_ms"] = to_start_ms.back();
     state.counters["limit_ms"] = static_cast<double>(run.refresh_interval_us()) / 1000.0 + 2.0;
 }
 BENCHMARK(BM_StickMoveToPresent)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);

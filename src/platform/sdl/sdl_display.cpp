@@ -53,10 +53,16 @@ SdlDisplay::SdlDisplay(const LiveClock& clock) : clock_(clock) {
     }
     SDL_RenderSetLogicalSize(renderer_, frame_width, frame_height);
     update_scale();
+    update_refresh();
+}
+
+void SdlDisplay::update_refresh() {
+    // 60 Hz where the display does not say.
     SDL_DisplayMode mode{};
-    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
-        refresh_interval_us_ = 1'000'000 / mode.refresh_rate;
-    }
+    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
+    refresh_interval_us_ = 1'000'000 / hz;
 }
 
 SdlDisplay::~SdlDisplay() {
@@ -94,6 +100,10 @@ void SdlDisplay::window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             update_scale();
+            must_present_ = true;
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            update_refresh();
             must_present_ = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
@@ -164,7 +174,8 @@ bool SdlDisplay::draw() {
 void SdlDisplay::present() {
     // The pace counts from the start of a present: what the present itself takes (the X
     // server's copy, a millisecond or two) is not added to the interval.
-    next_present_us_ = clock_.now_us() + refresh_interval_us_;
+    last_present_start_us_ = clock_.now_us();
+    next_present_us_ = last_present_start_us_ + refresh_interval_us_;
     SDL_RenderPresent(renderer_);
     must_present_ = false;
     ++presents_;

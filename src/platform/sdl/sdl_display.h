@@ -66,12 +66,15 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
     std::uint64_t presents() const { return presents_; }
-    // The steady instant at which the last present ended, and the screen change it showed.
+    // The steady instants at which the last present began and ended, and the screen change
+    // it showed.
+    std::int64_t last_present_start_us() const { return last_present_start_us_; }
     std::int64_t last_present_us() const { return last_present_us_; }
     std::uint64_t presented_change() const { return presented_change_; }
 
 private:
     void update_scale();
+    void update_refresh();
 
     const LiveClock& clock_;
     const Screen* screen_ = nullptr;
@@ -81,6 +84,7 @@ private:
     FrameScratch scratch_;
     std::vector<std::uint8_t> shown_;  // the frame in the texture, as colour indices
     std::int64_t refresh_interval_us_ = 16'667;
+    std::int64_t last_present_start_us_ = 0;
     std::int64_t last_present_us_ = 0;
     std::int64_t next_present_us_ = 0;
     std::uint64_t presented_change_ = 0;
