@@ -2,6 +2,11 @@
 // pixels, and the whole present with upload. SDL's dummy video driver and software
 // renderer unless SDL_VIDEODRIVER and SDL_RENDER_DRIVER say otherwise (run under Xvfb with
 // SDL_VIDEODRIVER=x11 to include the X server).
+
+// A build without the live platform (AXISPROBE_SDL off) has nothing to measure here.
+#if !__has_include(<SDL.h>)
+int main() { return 0; }
+#else
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -77,3 +82,5 @@ BENCHMARK(BM_PresentWholeFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+#endif

@@ -3,6 +3,11 @@
 // that shows it. Meant to run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/sdl/bench/bench_sdl_program
 // Without DISPLAY it uses SDL's dummy video driver.
+
+// A build without the live platform (AXISPROBE_SDL off) has nothing to measure here.
+#if !__has_include(<SDL.h>)
+int main() { return 0; }
+#else
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -231,3 +236,5 @@ BENCHMARK(BM_StickMoveToPresent)->Iterations(100)->UseManualTime()->Unit(benchma
 }  // namespace
 
 BENCHMARK_MAIN();
+
+#endif
