@@ -14,6 +14,7 @@ Speaker::Speaker(const LiveClock& clock) : clock_(clock) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return;
     }
+    audio_started_ = true;
     SDL_AudioSpec want{};
     want.freq = sample_rate;
     want.format = AUDIO_S16SYS;
@@ -32,7 +33,9 @@ Speaker::~Speaker() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audio_started_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 void Speaker::wait_quiet() const {

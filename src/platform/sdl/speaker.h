@@ -40,6 +40,7 @@ private:
     void fill(Sint16* samples, int count);
 
     const LiveClock& clock_;
+    bool audio_started_ = false;
     SDL_AudioDeviceID device_ = 0;
     std::int64_t sounding_until_us_ = 0;
 
