@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <string>
@@ -129,6 +130,9 @@ TEST(Soak, ADayOfUseKeepsEveryInvariantAndItsMemory) {
     // About 1.5 ms a pass, less the time spent in calibrations and help.
     EXPECT_GT(watch.passes, 40'000'000);
     const long growth_kib = resident_kib() - watch.resident_after_first_hour;
+    std::printf("%ld passes in 24 virtual hours; resident memory after the first hour %ld KiB, "
+                "growth since %ld KiB\n",
+                watch.passes, watch.resident_after_first_hour, growth_kib);
     EXPECT_LT(growth_kib, 1024) << "resident memory grew by " << growth_kib << " KiB";
     // The day's calibrations and help visits all happened.
     EXPECT_GE(std::count(log.begin(), log.end(), '\n'), 144 * 6);
