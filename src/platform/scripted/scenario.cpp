@@ -82,7 +82,15 @@ std::vector<Token> tokenize(std::string_view line) {
     return tokens;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// Built piece by piece: g++ 12 at -O3 sees a false overlap in "'" + std::string(s).
+std::string quoted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.push_back('\'');
+    out.append(s);
+    out.push_back('\'');
+    return out;
+}
 
 std::optional<std::int64_t> parse_uint(std::string_view s, std::int64_t max) {
     if (s.empty() || s.size() > 10) {
