@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/scripted/run.h"
+#include "platform/utf8.h"
 
 namespace axisprobe::testing {
 
@@ -71,16 +72,7 @@ private:
     static std::string encode(const std::u32string& s) {
         std::string out;
         for (const char32_t c : s) {
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (c < 0x800) {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | (c >> 12));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
+            append_utf8(out, c);
         }
         return out;
     }
