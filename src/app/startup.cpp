@@ -24,15 +24,6 @@ constexpr TitleLine title_lines[] = {
 
 }  // namespace
 
-KeyString wait_for_key(Devices& devices) {
-    for (;;) {
-        const KeyString key = devices.poll_key();
-        if (!key.empty()) {
-            return key;
-        }
-    }
-}
-
 void show_title_screen(Screen& screen, Devices& devices) {
     int colour = -1;
     for (const TitleLine& line : title_lines) {

@@ -14,7 +14,4 @@ void show_title_screen(Screen& screen, Devices& devices);
 // The two message lines on a cleared text screen.
 void display_requirement_exit(Screen& screen);
 
-// Polls until a key arrives; the key is consumed.
-KeyString wait_for_key(Devices& devices);
-
 }  // namespace axisprobe

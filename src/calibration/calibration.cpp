@@ -132,11 +132,6 @@ void show_range(Screen& screen, int row, const char* caption, std::int16_t range
     screen.print_number(range, true);
 }
 
-void wait_for_any_key(Devices& devices) {
-    while (devices.poll_key().empty()) {
-    }
-}
-
 }  // namespace
 
 std::int16_t null_from_range(std::int16_t range) {
@@ -185,7 +180,7 @@ void run_null_calibration(Screen& screen, Devices& devices, NullSettings& nulls)
     }
     screen.set_color(14);
     print_at(screen, 51, 1, " Press any key to continue.......");
-    wait_for_any_key(devices);
+    wait_for_key(devices);
 
     nulls.x_null = null_from_range(x_range);
     nulls.y_null = null_from_range(y_range);

@@ -13,15 +13,6 @@ constexpr int first_page_row = 40;
 constexpr int window_bottom_row = 55;
 constexpr int prompt_row = 56;
 
-KeyString next_key(Devices& devices) {
-    for (;;) {
-        const KeyString key = devices.poll_key();
-        if (!key.empty()) {
-            return key;
-        }
-    }
-}
-
 void open_topic(Screen& screen, const HelpLines& help_lines) {
     const std::string blanks(47, ' ');
     for (int row = title_row; row <= 54; ++row) {
@@ -61,7 +52,7 @@ void run_help_pager(Screen& screen, Devices& devices, const HelpLines& help_line
     open_topic(screen, help_lines);
     show_page(screen, help_lines, top_line);
     for (;;) {
-        const KeyString key = next_key(devices);
+        const KeyString key = wait_for_key(devices);
         if (key == keys::up) {
             --top_line;
             if (top_line < 1) {

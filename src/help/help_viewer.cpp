@@ -37,15 +37,6 @@ void show_menu(Screen& screen) {
     }
 }
 
-KeyString next_key(Devices& devices) {
-    for (;;) {
-        const KeyString key = devices.poll_key();
-        if (!key.empty()) {
-            return key;
-        }
-    }
-}
-
 const HelpTopic* topic_for(const KeyString& key) {
     for (const HelpTopic& topic : help_topics) {
         if (topic.key == key) {
@@ -95,7 +86,7 @@ void run_help_viewer(Screen& screen, Devices& devices) {
     HelpLines help_lines;
     show_menu(screen);
     for (;;) {
-        const KeyString key = next_key(devices);
+        const KeyString key = wait_for_key(devices);
         if (const HelpTopic* topic = topic_for(key)) {
             fill_help_lines(help_lines, *topic);
             run_help_pager(screen, devices, help_lines, topic->last_line());

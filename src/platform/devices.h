@@ -35,4 +35,14 @@ public:
     virtual void fault_seen(FaultKind /*kind*/) {}
 };
 
+// Every wait for a key is a loop of polls without pause; returns the key, consumed.
+inline KeyString wait_for_key(Devices& devices) {
+    for (;;) {
+        const KeyString key = devices.poll_key();
+        if (!key.empty()) {
+            return key;
+        }
+    }
+}
+
 }  // namespace axisprobe
