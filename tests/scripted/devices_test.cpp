@@ -209,13 +209,13 @@ TEST(ScriptedDevices, TonesAndBeepsWaitForTheSoundingTone) {
 
 TEST(ScriptedDevices, TickCountCarriesOverMidnight) {
     // One day holds 1,573,043 tick instants (the one at midnight included).
-    EXPECT_EQ(ticks_before(0), 0);
-    EXPECT_EQ(ticks_before(1), 1);
-    EXPECT_EQ(ticks_before(54'925), 1);
-    EXPECT_EQ(ticks_before(54'926), 2);
-    EXPECT_EQ(ticks_before(day_us), 1'573'043);
-    EXPECT_EQ(ticks_before(day_us + 1), 1'573'044);
-    EXPECT_EQ(ticks_before(32'768'000'000), ticks_before(32'768'000'001) - 1);  // an exact instant
+    EXPECT_EQ(tick_instants_before(0), 0);
+    EXPECT_EQ(tick_instants_before(1), 1);
+    EXPECT_EQ(tick_instants_before(54'925), 1);
+    EXPECT_EQ(tick_instants_before(54'926), 2);
+    EXPECT_EQ(tick_instants_before(day_us), 1'573'043);
+    EXPECT_EQ(tick_instants_before(day_us + 1), 1'573'044);
+    EXPECT_EQ(tick_instants_before(32'768'000'000), tick_instants_before(32'768'000'001) - 1);  // an exact instant
 }
 
 }  // namespace

@@ -12,17 +12,6 @@ namespace axisprobe::scripted {
 
 namespace {
 
-// Tick instants lie at k * 65,536 / 1,193,182 s after midnight.
-constexpr std::int64_t tick_num = 1'193'182;
-constexpr std::int64_t tick_den = 65'536LL * 1'000'000;
-
-// Instants in [0, t_us) of one day: ceil(t * num / den).
-constexpr std::int64_t ticks_before_in_day(std::int64_t t_us) {
-    return (t_us * tick_num + tick_den - 1) / tick_den;
-}
-
-constexpr std::int64_t ticks_per_day = ticks_before_in_day(day_us);
-
 std::int64_t tone_length_us(float duration_ticks) {
     const double us = static_cast<double>(duration_ticks) * tick_seconds * 1e6;
     // A day of tone is more than any run holds; NaN and negative lengths sound for no time.
@@ -33,10 +22,6 @@ std::int64_t tone_length_us(float duration_ticks) {
 }
 
 }  // namespace
-
-std::int64_t ticks_before(std::int64_t t_abs_us) {
-    return (t_abs_us / day_us) * ticks_per_day + ticks_before_in_day(t_abs_us % day_us);
-}
 
 std::string format_time_us(std::int64_t t_us) {
     char buf[32];
@@ -132,7 +117,7 @@ std::int16_t ScriptedDevices::read_axis(int axis_number) {
 
 bool ScriptedDevices::held_at_unreported_tick(const ButtonState& b) const {
     const std::int64_t from = std::max(b.down_since_us, b.last_query_us);
-    return ticks_before(absolute_us()) > ticks_before(from);
+    return tick_instants_before(absolute_us()) > tick_instants_before(from);
 }
 
 std::int16_t ScriptedDevices::button_down(Button button) {
@@ -159,9 +144,14 @@ float ScriptedDevices::seconds_since_midnight() {
     return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 
+// The wait moves virtual time: the events and the end that fall in it take effect
+// before the new tone starts.
 void ScriptedDevices::wait_for_speaker() {
     reach_stops();
-    now_us_ = std::max(now_us_, sounding_until_us_);
+    if (sounding_until_us_ > now_us_) {
+        now_us_ = sounding_until_us_;
+        reach_stops();
+    }
 }
 
 void ScriptedDevices::tone(int frequency_hz, float duration_ticks) {

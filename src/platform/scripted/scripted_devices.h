@@ -102,10 +102,6 @@ private:
     std::function<void(const std::string&)> snap_;
 };
 
-// Tick instants of the clock in [0, t_abs_us) counted from the first midnight, t_abs_us
-// being clock start plus virtual time (it may run past midnight into following days).
-std::int64_t ticks_before(std::int64_t t_abs_us);
-
 // Virtual time as events.log writes it: seconds with six decimals.
 std::string format_time_us(std::int64_t t_us);
 

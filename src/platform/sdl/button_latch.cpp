@@ -5,16 +5,10 @@
 
 namespace axisprobe::sdl {
 
-std::int64_t tick_instants_through(std::int64_t day_time_us) {
-    static_assert(day_us > 0);
-    const std::int64_t per_day = ticks_through(day_us - 1);
-    return day_time_us / day_us * per_day + ticks_through(day_time_us % day_us);
-}
-
-ButtonLatch::ButtonLatch(std::int64_t start_us) : instants_done_(tick_instants_through(start_us)) {}
+ButtonLatch::ButtonLatch(std::int64_t start_us) : instants_done_(tick_instants_before(start_us)) {}
 
 void ButtonLatch::advance(std::int64_t t_us) {
-    const std::int64_t instants = tick_instants_through(t_us);
+    const std::int64_t instants = tick_instants_before(t_us);
     if (instants > instants_done_) {
         held_at_tick_ = held_at_tick_ || down_;
         instants_done_ = instants;

@@ -3,11 +3,15 @@
 
 #include <cstdint>
 
+#include "platform/clock_tick.h"
+
 namespace axisprobe::sdl {
 
 // Tick instants in [0, t] of the day-time line (microseconds since a midnight, past one
 // day on later days); the count starts again from each midnight, as the PC's did.
-std::int64_t tick_instants_through(std::int64_t day_time_us);
+inline std::int64_t tick_instants_through(std::int64_t day_time_us) {
+    return tick_instants_before(day_time_us + 1);
+}
 
 // Fed with the button's changes in time order (the times the events were taken in), so a
 // press shorter than one program pass still counts when a tick instant falls inside it,
