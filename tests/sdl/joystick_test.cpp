@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/device_model.h"
 #include "platform/sdl/sdl_devices.h"
 #include "platform/sdl/sdl_display.h"
 #include "sdl_rig.h"
@@ -56,7 +57,7 @@ TEST_F(JoystickTest, WithoutAStickAxesHoldTheirCountAndButtonsReadUp) {
     start();
     const auto [count, took_us] = timed_read(0);
     EXPECT_EQ(count, 0);
-    EXPECT_GE(took_us, SdlDevices::port_window_us);
+    EXPECT_GE(took_us, axisprobe::port_window_us);
     EXPECT_EQ(devices->button_down(Button::a), 0);
     EXPECT_EQ(devices->button_latched(Button::b), 0);
 
@@ -74,7 +75,7 @@ TEST_F(JoystickTest, WithoutAStickAxesHoldTheirCountAndButtonsReadUp) {
     stick->detach();
     const auto [x, x_us] = timed_read(0);
     EXPECT_EQ(x, (10000 + 32768) / 256);
-    EXPECT_GE(x_us, SdlDevices::port_window_us);
+    EXPECT_GE(x_us, axisprobe::port_window_us);
     EXPECT_EQ(devices->read_axis(1), (-10000 + 32768) / 256);
     EXPECT_EQ(devices->button_down(Button::b), 0);
 }

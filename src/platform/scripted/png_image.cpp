@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "platform/palette.h"
 
@@ -92,8 +93,15 @@ std::optional<IndexedPicture> decode_png(const std::vector<std::uint8_t>& bytes)
         return std::nullopt;
     }
     Reader reader{&bytes, 0};
-    IndexedPicture picture;
-    std::vector<png_bytep> rows;
+    // What changes after setjmp lives behind a pointer that does not: a local object
+    // changed between setjmp and a longjmp from libpng would be indeterminate.
+    struct Decoded {
+        IndexedPicture picture;
+        std::vector<png_bytep> rows;
+    };
+    const auto decoded = std::make_unique<Decoded>();
+    IndexedPicture& picture = decoded->picture;
+    std::vector<png_bytep>& rows = decoded->rows;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return std::nullopt;
@@ -118,7 +126,7 @@ std::optional<IndexedPicture> decode_png(const std::vector<std::uint8_t>& bytes)
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    return picture;
+    return std::move(picture);
 }
 
 }  // namespace axisprobe::scripted

@@ -97,7 +97,7 @@ void ScriptedDevices::push_key(KeyString key) {
 std::int16_t ScriptedDevices::read_axis(int axis_number) {
     reach_stops();
     if (axis_number != 0 && axis_number != 1) {
-        now_us_ += costs_.read_axis_port ? axis_window_us : costs_.read_axis_us;
+        now_us_ += costs_.read_axis_port ? port_window_us : costs_.read_axis_us;
         return 0;
     }
     Axis& axis = axes_[static_cast<std::size_t>(axis_number)];
@@ -108,7 +108,7 @@ std::int16_t ScriptedDevices::read_axis(int axis_number) {
         }
     }
     if (costs_.read_axis_port) {
-        now_us_ += axis.answering ? 500 + 2 * static_cast<std::int64_t>(axis.count) : axis_window_us;
+        now_us_ += axis.answering ? port_time_us(axis.count) : port_window_us;
     } else {
         now_us_ += costs_.read_axis_us;
     }
@@ -139,9 +139,9 @@ std::int16_t ScriptedDevices::button_latched(Button button) {
 
 float ScriptedDevices::seconds_since_midnight() {
     reach_stops();
-    const std::int64_t hundredths = (absolute_us() % day_us) / 10'000;
+    const float reading = clock_reading(absolute_us());
     now_us_ += costs_.seconds_since_midnight_us;
-    return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+    return reading;
 }
 
 // The wait moves virtual time: the events and the end that fall in it take effect

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/device_model.h"
 #include "platform/devices.h"
 #include "platform/scripted/scenario.h"
 
@@ -21,8 +22,6 @@ struct ScenarioEnd {};
 class ScriptedDevices final : public Devices {
 public:
     static constexpr int key_buffer_size = 15;
-    static constexpr std::int64_t axis_window_us = 1200;
-    static constexpr std::int64_t beep_us = 250'000;
 
     explicit ScriptedDevices(const Scenario& scenario);
 

@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_devices.h"
 
 #include "platform/clock_tick.h"
+#include "platform/device_model.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/sdl_display.h"
 
@@ -95,7 +96,10 @@ void SdlDevices::service(std::int64_t max_age_us) {
 KeyString SdlDevices::poll_key() {
     const bool idle = polls_in_a_row_ >= idle_polls;
     service(idle ? idle_pump_interval_us : pump_interval_us);
-    if (keys_.empty() && ++polls_in_a_row_ > idle_polls) {
+    if (keys_.empty() && polls_in_a_row_ <= idle_polls) {
+        ++polls_in_a_row_;  // counts up to one past the threshold, so it cannot overflow
+    }
+    if (keys_.empty() && polls_in_a_row_ > idle_polls) {
         // Only a loop that waits for a key gets here; a monitor pass calls other devices
         // between its polls and is never slowed.
         clock_.sleep_until(clock_.now_us() + idle_wait_us);
@@ -118,15 +122,17 @@ std::int16_t SdlDevices::read_axis(int axis) {
         return axis == 0 || axis == 1 ? counts_[static_cast<std::size_t>(axis)] : 0;
     }
     counts_[static_cast<std::size_t>(axis)] = *count;
-    port_wait(start + port_base_us + port_us_per_count * *count);
+    port_wait(start + port_time_us(*count));
     return *count;
 }
 
 void SdlDevices::port_wait(std::int64_t deadline_us) {
     // A present that falls due during the wait is made then, in time the program would
-    // only have waited, rather than at the next device call.
+    // only have waited, when it fits (a present through OpenGL can take longer than the
+    // whole wait); otherwise the next device call makes it.
     if (display_ != nullptr && display_->wants_present() &&
-        display_->next_present_us() < deadline_us - LiveClock::spin_us) {
+        display_->next_present_us() + display_->last_present_cost_us() <
+            deadline_us - LiveClock::spin_us) {
         clock_.sleep_until(display_->next_present_us());
         display_->present_if_due();
     }
@@ -150,8 +156,7 @@ std::int16_t SdlDevices::button_latched(Button button) {
 float SdlDevices::seconds_since_midnight() {
     // A clock read does not break a run of key polls: waits often watch the clock too.
     service();
-    const std::int64_t hundredths = LiveClock::local_time_of_day_us() / 10'000;
-    return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+    return clock_reading(LiveClock::local_time_of_day_us());
 }
 
 void SdlDevices::tone(int frequency_hz, float duration_ticks) {
@@ -163,7 +168,7 @@ void SdlDevices::tone(int frequency_hz, float duration_ticks) {
 void SdlDevices::beep() {
     polls_in_a_row_ = 0;
     service();
-    speaker_.tone(800, 0.25);
+    speaker_.tone(beep_hz, static_cast<double>(beep_us) / 1e6);
 }
 
 }  // namespace axisprobe::sdl

@@ -46,9 +46,6 @@ public:
 
     // The emulated game port: an axis answers after 500 us + 2 us per count, and one that
     // does not answer holds the port for the whole sampling window.
-    static constexpr std::int64_t port_base_us = 500;
-    static constexpr std::int64_t port_us_per_count = 2;
-    static constexpr std::int64_t port_window_us = 1200;
 
     // A wait loop that only polls the keyboard may, after this many polls in a row with no
     // key, let each poll wait for up to idle_wait_us.

@@ -70,6 +70,8 @@ public:
     // it showed.
     std::int64_t last_present_start_us() const { return last_present_start_us_; }
     std::int64_t last_present_us() const { return last_present_us_; }
+    // How long the last present took, to tell whether one fits into a wait.
+    std::int64_t last_present_cost_us() const { return last_present_us_ - last_present_start_us_; }
     std::uint64_t presented_change() const { return presented_change_; }
 
 private:
