@@ -1,4 +1,5 @@
-// The one fault handler of the run, and run_step, the retry point of a program step.
+// The one fault handler of the run, and the program's faults as the FaultSink that
+// run_step (monitor/step.h) hands them to.
 #pragma once
 
 #include "app/program_state.h"
@@ -21,13 +22,5 @@ public:
 private:
     Program& program_;
 };
-
-// Runs one step of the program; a fault inside it goes to fault_handler, after whose
-// recovery the whole step runs again from its start.
-template <class Step>
-decltype(auto) run_step(Program& program, Step&& step) {
-    ProgramFaults faults{program};
-    return run_step(static_cast<FaultSink&>(faults), step);
-}
 
 }  // namespace axisprobe

@@ -96,8 +96,8 @@ void confirmation_wait(Devices& devices, Button button, int axis, std::int16_t& 
     }
 }
 
-void run_step(Screen& screen, Devices& devices, const CalibrationStep& step, bool first,
-              Readings& readings) {
+void run_calibration_step(Screen& screen, Devices& devices, const CalibrationStep& step,
+                          bool first, Readings& readings) {
     if (!first) {
         blank_rows(screen, 38, 46, 5, 43);
     }
@@ -144,7 +144,7 @@ void run_null_calibration(Screen& screen, Devices& devices, NullSettings& nulls)
     // Clears the command legend and any jump messages.
     blank_rows(screen, 38, 53, 1, 43);
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        run_step(screen, devices, steps[i], i == 0, readings);
+        run_calibration_step(screen, devices, steps[i], i == 0, readings);
     }
     blank_rows(screen, 38, 46, 5, 46);
 

@@ -35,7 +35,8 @@ public:
     virtual void fault_seen(FaultKind /*kind*/) {}
 };
 
-// Every wait for a key is a loop of polls without pause; returns the key, consumed.
+// Every wait for a key is a loop of polls (a live platform may let a long run of empty
+// polls wait a little for an event); returns the key, consumed.
 inline KeyString wait_for_key(Devices& devices) {
     for (;;) {
         const KeyString key = devices.poll_key();

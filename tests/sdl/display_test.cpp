@@ -149,13 +149,14 @@ TEST_F(DisplayTest, PresentsAtMostOncePerRefreshAndAModeChangeShowsAtOnce) {
     EXPECT_EQ(display.presents(), 2U);  // nothing new
 }
 
-TEST_F(DisplayTest, GridsOfThePeriodAdapterOnly) {
+// The window refuses nothing; the emulated adapter (Screen) alone says which grids exist.
+TEST_F(DisplayTest, ShowsEveryModeAndGridTheProgramUses) {
+    EXPECT_TRUE(display.can_show_mode(Mode::text));
+    EXPECT_TRUE(display.can_show_mode(Mode::vga16));
     EXPECT_TRUE(display.can_show_grid(Mode::text, 40, 50));
     EXPECT_TRUE(display.can_show_grid(Mode::text, 80, 25));
     EXPECT_TRUE(display.can_show_grid(Mode::vga16, 80, 60));
     EXPECT_TRUE(display.can_show_grid(Mode::vga16, 80, 30));
-    EXPECT_FALSE(display.can_show_grid(Mode::vga16, 40, 60));
-    EXPECT_FALSE(display.can_show_grid(Mode::text, 100, 50));
 }
 
 }  // namespace

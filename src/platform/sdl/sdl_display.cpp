@@ -73,12 +73,8 @@ SdlDisplay::~SdlDisplay() {
 
 bool SdlDisplay::can_show_mode(Mode /*mode*/) { return true; }
 
-bool SdlDisplay::can_show_grid(Mode mode, int columns, int rows) {
-    if (mode == Mode::text) {
-        return (columns == 40 || columns == 80) && (rows == 25 || rows == 43 || rows == 50);
-    }
-    return columns == 80 && (rows == 30 || rows == 60);
-}
+// The window scales every grid the adapter has; which grids those are is Screen's to say.
+bool SdlDisplay::can_show_grid(Mode /*mode*/, int /*columns*/, int /*rows*/) { return true; }
 
 void SdlDisplay::changed(const Screen& screen, ScreenChange /*what*/) {
     screen_ = &screen;

@@ -34,8 +34,7 @@ public:
     // The screen whose picture this display shows.
     void attach(const Screen& screen) { screen_ = &screen; }
 
-    // The modes and grids of the period's adapter: text with 40 or 80 columns and 25, 43 or
-    // 50 rows; vga16 with 80 columns and 30 or 60 rows.
+    // A window can show every mode and grid the emulated adapter has.
     bool can_show_mode(Mode mode) override;
     bool can_show_grid(Mode mode, int columns, int rows) override;
     void changed(const Screen& screen, ScreenChange what) override;

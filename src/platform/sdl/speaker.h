@@ -28,7 +28,6 @@ public:
 
     bool audible() const { return device_ != 0; }
     // The steady instant at which the last tone ends.
-    std::int64_t sounding_until_us() const { return sounding_until_us_; }
 
 private:
     struct Note {
