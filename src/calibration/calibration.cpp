@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/blank_rows.h"
 #include "platform/rounding.h"
 
 namespace axisprobe {
@@ -71,14 +72,6 @@ constexpr int rollover_above = 255;
 void print_at(Screen& screen, int row, int column, const char* text) {
     screen.locate(row, column);
     screen.print_text(text, true);
-}
-
-void blank_rows(Screen& screen, int first_row, int last_row, int column, int blanks) {
-    const std::string spaces(static_cast<std::size_t>(blanks), ' ');
-    for (int row = first_row; row <= last_row; ++row) {
-        screen.locate(row, column);
-        screen.print_text(spaces, true);
-    }
 }
 
 // Ends when the button is seen held (that pass takes no sample) or when a key arrives (that

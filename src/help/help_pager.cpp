@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/blank_rows.h"
+
 namespace axisprobe {
 
 namespace {
@@ -14,11 +16,7 @@ constexpr int window_bottom_row = 55;
 constexpr int prompt_row = 56;
 
 void open_topic(Screen& screen, const HelpLines& help_lines) {
-    const std::string blanks(47, ' ');
-    for (int row = title_row; row <= 54; ++row) {
-        screen.locate(row, 1);
-        screen.print_text(blanks, true);
-    }
+    blank_rows(screen, title_row, 54, 1, 47);
     // Codes 24 and 25 are the up and down arrows of the display's character set.
     screen.set_color(11);
     screen.locate(prompt_row, 10);

@@ -9,6 +9,7 @@
 
 #include "help/help_pager.h"
 #include "help/help_topics.h"
+#include "platform/blank_rows.h"
 
 namespace axisprobe {
 
@@ -22,11 +23,7 @@ constexpr std::string_view wrong_choice_message = "CHOICE MUST BE F1, F2, F3, F4
 
 void show_menu(Screen& screen) {
     screen.set_text_window(1, 60);
-    const std::string blanks(47, ' ');
-    for (int row = menu_first_row; row <= menu_last_row; ++row) {
-        screen.locate(row, 1);
-        screen.print_text(blanks, true);
-    }
+    blank_rows(screen, menu_first_row, menu_last_row, 1, 47);
     screen.locate(38, 13);
     screen.set_color(10);
     screen.print_text("HELP OPTIONS", true);

@@ -3,12 +3,13 @@
 
 #include <string_view>
 
+#include "platform/blank_rows.h"
+
 namespace axisprobe {
 
 namespace {
 
 // Blanks columns 1 to 47 of a lower-panel row (x 0 to 375).
-constexpr std::string_view blank_47 = "                                               ";
 
 // Text written at a row and column, the line ended afterwards.
 template <class Out>
@@ -118,9 +119,7 @@ void draw_monitor_labels(Screen& screen) {
 
 void redraw_lower_labels(StepScreen& out) {
     out.set_text_window(1, 60);
-    for (int row = 38; row <= 54; ++row) {
-        write_at(out, row, 1, blank_47);
-    }
+    blank_rows(out, 38, 54, 1, 47);
     write_lower_labels(out);
 }
 
