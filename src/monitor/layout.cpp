@@ -9,8 +9,6 @@ namespace axisprobe {
 
 namespace {
 
-// Blanks columns 1 to 47 of a lower-panel row (x 0 to 375).
-
 // Text written at a row and column, the line ended afterwards.
 template <class Out>
 void write_at(Out& out, int row, int column, std::string_view text) {
@@ -119,7 +117,7 @@ void draw_monitor_labels(Screen& screen) {
 
 void redraw_lower_labels(StepScreen& out) {
     out.set_text_window(1, 60);
-    blank_rows(out, 38, 54, 1, 47);
+    blank_rows(out, 38, 54, 1, 47);  // columns 1 to 47, x 0 to 375
     write_lower_labels(out);
 }
 
