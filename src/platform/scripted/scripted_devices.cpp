@@ -59,7 +59,7 @@ void ScriptedDevices::apply_due_events() {
 void ScriptedDevices::apply(const Event& event) {
     if (const auto* keys = std::get_if<KeysEvent>(&event.what)) {
         for (const KeyString key : keys->keys) {
-            push_key(key);
+            keys_.push(key);
         }
     } else if (const auto* axis_event = std::get_if<AxisEvent>(&event.what)) {
         Axis& axis = axes_[static_cast<std::size_t>(axis_event->axis)];
@@ -84,14 +84,6 @@ void ScriptedDevices::apply(const Event& event) {
             snap_(snap->name);
         }
     }
-}
-
-void ScriptedDevices::push_key(KeyString key) {
-    if (key_count_ == key_buffer_size) {
-        return;  // a full type-ahead buffer drops the key
-    }
-    key_buffer_[(key_first_ + key_count_) % key_buffer_size] = key;
-    ++key_count_;
 }
 
 std::int16_t ScriptedDevices::read_axis(int axis_number) {

@@ -11,6 +11,7 @@
 
 #include "platform/device_model.h"
 #include "platform/devices.h"
+#include "platform/type_ahead.h"
 #include "platform/scripted/scenario.h"
 
 namespace axisprobe::scripted {
@@ -21,18 +22,12 @@ struct ScenarioEnd {};
 
 class ScriptedDevices final : public Devices {
 public:
-    static constexpr int key_buffer_size = 15;
 
     explicit ScriptedDevices(const Scenario& scenario);
 
     KeyString poll_key() override {
         reach_stops();
-        KeyString key;
-        if (key_count_ > 0) {
-            key = key_buffer_[key_first_];
-            key_first_ = (key_first_ + 1) % key_buffer_size;
-            --key_count_;
-        }
+        const KeyString key = keys_.pop();
         now_us_ += costs_.poll_key_us;
         return key;
     }
@@ -74,7 +69,6 @@ private:
     }
     void apply_due_events();
     void apply(const Event& event);
-    void push_key(KeyString key);
     void wait_for_speaker();
     std::int64_t absolute_us() const { return clock_start_us_ + now_us_; }
     // Whether the button was held at a tick instant it has not reported yet, up to now.
@@ -89,9 +83,7 @@ private:
     std::int64_t now_us_ = 0;
     std::int64_t next_stop_us_ = 0;
 
-    std::array<KeyString, key_buffer_size> key_buffer_{};
-    int key_first_ = 0;
-    int key_count_ = 0;
+    TypeAhead keys_;
 
     std::array<Axis, 2> axes_{};
     std::array<ButtonState, 2> buttons_{};

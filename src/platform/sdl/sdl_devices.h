@@ -14,7 +14,7 @@
 #include "platform/sdl/joystick_a.h"
 #include "platform/sdl/live_clock.h"
 #include "platform/sdl/speaker.h"
-#include "platform/sdl/type_ahead.h"
+#include "platform/type_ahead.h"
 
 namespace axisprobe::sdl {
 

@@ -6,20 +6,19 @@
 
 #include "platform/key_string.h"
 
-namespace axisprobe::sdl {
+namespace axisprobe {
 
 class TypeAhead {
 public:
     static constexpr int capacity = 15;
 
-    // False when the buffer was full and the key was dropped.
-    bool push(KeyString key) {
+    // A key arriving when the buffer is full is dropped.
+    void push(KeyString key) {
         if (count_ == capacity) {
-            return false;
+            return;
         }
         keys_[static_cast<std::size_t>((head_ + count_) % capacity)] = key;
         ++count_;
-        return true;
     }
 
     // The oldest key, or an empty KeyString.
@@ -42,4 +41,4 @@ private:
     int count_ = 0;
 };
 
-}  // namespace axisprobe::sdl
+}  // namespace axisprobe
