@@ -21,9 +21,7 @@ void write_text_screen(const Screen& screen, std::ostream& out) {
     for (int row = 1; row <= screen.rows(); ++row) {
         std::string line;
         for (int column = 1; column <= screen.columns(); ++column) {
-            const std::uint8_t ch = screen.cell(row, column).ch;
-            // A cell holding NUL shows as a blank, as it does on the screen.
-            append_utf8(line, ch == 0 ? U' ' : cp437_to_unicode[ch]);
+            append_utf8(line, cp437_to_unicode[screen.cell(row, column).ch]);
         }
         line.erase(line.find_last_not_of(' ') + 1);
         lines.push_back(std::move(line));
