@@ -93,17 +93,23 @@ void SdlDevices::service(std::int64_t max_age_us) {
     }
 }
 
+void SdlDevices::idle_wait() {
+    if (polls_in_a_row_ <= idle_polls) {
+        ++polls_in_a_row_;  // counts up to one past the threshold, so it cannot overflow
+    }
+    if (polls_in_a_row_ > idle_polls) {
+        // Only a loop that waits for a key or for the clock gets here; a monitor pass calls
+        // other devices between its polls and is never slowed.
+        clock_.sleep_until(clock_.now_us() + idle_wait_us);
+        service(idle_pump_interval_us);
+    }
+}
+
 KeyString SdlDevices::poll_key() {
     const bool idle = polls_in_a_row_ >= idle_polls;
     service(idle ? idle_pump_interval_us : pump_interval_us);
-    if (keys_.empty() && polls_in_a_row_ <= idle_polls) {
-        ++polls_in_a_row_;  // counts up to one past the threshold, so it cannot overflow
-    }
-    if (keys_.empty() && polls_in_a_row_ > idle_polls) {
-        // Only a loop that waits for a key gets here; a monitor pass calls other devices
-        // between its polls and is never slowed.
-        clock_.sleep_until(clock_.now_us() + idle_wait_us);
-        service(idle_pump_interval_us);
+    if (keys_.empty()) {
+        idle_wait();
     }
     const KeyString key = keys_.pop();
     if (!key.empty()) {
@@ -154,8 +160,10 @@ std::int16_t SdlDevices::button_latched(Button button) {
 }
 
 float SdlDevices::seconds_since_midnight() {
-    // A clock read does not break a run of key polls: waits often watch the clock too.
+    // A clock read does not break a run of key polls, and a loop that only watches the
+    // clock (the help viewer's one-second pause) idles the same way.
     service();
+    idle_wait();
     return clock_reading(LiveClock::local_time_of_day_us());
 }
 

@@ -37,6 +37,8 @@ public:
     // has come. SDL is asked for new events (and the stick is read afresh) when it was
     // last asked at least max_age_us ago.
     void service(std::int64_t max_age_us = pump_interval_us);
+    // A long run of key polls and clock reads with nothing else between may sleep a little.
+    void idle_wait();
 
     // Asking SDL costs a few system calls; a pass makes about ten device calls in 1 to 3 ms.
     static constexpr std::int64_t pump_interval_us = 250;
