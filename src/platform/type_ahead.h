@@ -23,7 +23,8 @@ public:
 
     // The oldest key, or an empty KeyString.
     KeyString pop() {
-        if (count_ == 0) {
+        // Most polls find no key: keep that path straight.
+        if (count_ == 0) [[likely]] {
             return keys::none;
         }
         const KeyString key = keys_[static_cast<std::size_t>(head_)];
