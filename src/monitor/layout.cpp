@@ -56,6 +56,47 @@ void draw_bar(Screen& screen, int y) {
     }
 }
 
+// One axis's block of the upper panel: caption, measured-value label, null label with
+// "128", the bar graph and the scale numerals above the other axis's bar.
+struct AxisLabels {
+    int colour;
+    int caption_row;
+    const char* caption;
+    int null_row;
+    const char* null_label;
+    int bar_y;
+    // Drawn in the pen colour of this axis's bar, above the other bar.
+    const char* scale[3];
+};
+
+constexpr AxisLabels y_axis_labels{
+    12, 6, "Y AXIS", 10, "Null Set Value : ", 95,
+    {"BM 30,168;U6;R3;D6;L3",
+     "BM 90,168;U6; BM 96,168;L3;U3;R3;U3;L3;BM 99,168;R3;U6;L3;D3;R3;L3;D3",
+     "BM 150,168;L3;U3;R3;U3;L3;BM 153,168;R3;U3;L3;U3;R3;BM 159,168;R3;U3;L3;D3;U6;R3"}};
+constexpr AxisLabels x_axis_labels{
+    11, 16, "X AXIS", 20, "Null Set value : ", 175,
+    {"BM 30,88;U6;R3;D6;L3",
+     "BM 90,88;U6; BM 96,88;L3;U3;R3;U3;L3;BM 99,88;R3;U6;L3;D3;R3;L3;D3",
+     "BM 150,88;L3;U3;R3;U3;L3;BM 153,88;R3;U3;L3;U3;R3;BM 159,88;R3;U3;L3;D3;U6;R3"}};
+
+void draw_axis_labels(Screen& screen, const AxisLabels& axis) {
+    screen.set_color(axis.colour);
+    write_at(screen, axis.caption_row, 10, axis.caption);
+    screen.set_color(15);
+    write_at(screen, axis.caption_row + 2, 5, "Measured Value :");
+    screen.locate(axis.null_row, 5);
+    screen.print_text(axis.null_label, false);
+    screen.set_color(axis.colour);
+    screen.print_text("128", true);
+    draw_bar(screen, axis.bar_y);
+    // The scale numerals carry no colour of their own: they take the pen colour of the
+    // bar just drawn, so the Y bar's colour labels the X bar's scale and the reverse.
+    for (const char* numeral : axis.scale) {
+        screen.draw_path(numeral);
+    }
+}
+
 }  // namespace
 
 void draw_plot_axes(Screen& screen) {
@@ -77,35 +118,8 @@ void draw_plot_axes(Screen& screen) {
 }
 
 void draw_monitor_labels(Screen& screen) {
-    screen.set_color(12);
-    write_at(screen, 6, 10, "Y AXIS");
-    screen.set_color(15);
-    write_at(screen, 8, 5, "Measured Value :");
-    screen.locate(10, 5);
-    screen.print_text("Null Set Value : ", false);
-    screen.set_color(12);
-    screen.print_text("128", true);
-    draw_bar(screen, 95);
-    // The scale numerals carry no colour of their own: they take the pen colour of the
-    // bar just drawn, so the Y bar's colour labels the X bar's scale and the reverse.
-    screen.draw_path("BM 30,168;U6;R3;D6;L3");
-    screen.draw_path("BM 90,168;U6; BM 96,168;L3;U3;R3;U3;L3;BM 99,168;R3;U6;L3;D3;R3;L3;D3");
-    screen.draw_path(
-        "BM 150,168;L3;U3;R3;U3;L3;BM 153,168;R3;U3;L3;U3;R3;BM 159,168;R3;U3;L3;D3;U6;R3");
-
-    screen.set_color(11);
-    write_at(screen, 16, 10, "X AXIS");
-    screen.set_color(15);
-    write_at(screen, 18, 5, "Measured Value :");
-    screen.locate(20, 5);
-    screen.print_text("Null Set value : ", false);
-    screen.set_color(11);
-    screen.print_text("128", true);
-    draw_bar(screen, 175);
-    screen.draw_path("BM 30,88;U6;R3;D6;L3");
-    screen.draw_path("BM 90,88;U6; BM 96,88;L3;U3;R3;U3;L3;BM 99,88;R3;U6;L3;D3;R3;L3;D3");
-    screen.draw_path(
-        "BM 150,88;L3;U3;R3;U3;L3;BM 153,88;R3;U3;L3;U3;R3;BM 159,88;R3;U3;L3;D3;U6;R3");
+    draw_axis_labels(screen, y_axis_labels);
+    draw_axis_labels(screen, x_axis_labels);
 
     screen.set_color(12);
     write_at(screen, 2, 52, "Y");
