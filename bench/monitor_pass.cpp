@@ -11,9 +11,9 @@
 #include "monitor/layout.h"
 #include "monitor/monitor.h"
 #include "monitor/pointer.h"
-#include "platform/screen.h"
-#include "platform/scripted/headless_display.h"
-#include "platform/scripted/scripted_devices.h"
+#include "machine/screen.h"
+#include "scripted/headless_display.h"
+#include "scripted/scripted_devices.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "calibration/calibration.h"
 #include "help/help_pager.h"
 #include "help/help_topics.h"
-#include "platform/screen.h"
-#include "platform/scripted/headless_display.h"
+#include "machine/screen.h"
+#include "scripted/headless_display.h"
 
 namespace {
 

@@ -13,11 +13,11 @@ int main() { return 0; }
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
-#include "platform/sdl/frame.h"
-#include "platform/sdl/live_clock.h"
-#include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_library.h"
+#include "machine/screen.h"
+#include "machine/frame.h"
+#include "sdl/live_clock.h"
+#include "sdl/sdl_display.h"
+#include "sdl/sdl_library.h"
 
 namespace {
 

@@ -22,11 +22,11 @@ int main() { return 0; }
 #include <vector>
 
 #include "app/program.h"
-#include "platform/screen.h"
-#include "platform/sdl/live_clock.h"
-#include "platform/sdl/sdl_devices.h"
-#include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_library.h"
+#include "machine/screen.h"
+#include "sdl/live_clock.h"
+#include "sdl/sdl_devices.h"
+#include "sdl/sdl_display.h"
+#include "sdl/sdl_library.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <variant>
 
-#include "platform/scripted/run.h"
+#include "harness/run.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include "app/program.h"
 #include "help/help_topics.h"
-#include "platform/clock_tick.h"
+#include "machine/clock_tick.h"
 #include "monitor/invariants.h"
 #include "monitor/monitor_state.h"
 #include "monitor/null_settings.h"
-#include "platform/screen.h"
-#include "platform/scripted/headless_display.h"
-#include "platform/scripted/scripted_devices.h"
+#include "machine/screen.h"
+#include "scripted/headless_display.h"
+#include "scripted/scripted_devices.h"
 
 using namespace axisprobe;
 using namespace axisprobe::scripted;

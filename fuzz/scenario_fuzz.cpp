@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scripted/scenario.h"
+#include "harness/scenario.h"
 
 using namespace axisprobe::scripted;
 

@@ -4,17 +4,17 @@
 #include <iostream>
 
 #include "app/program.h"
-#include "platform/screen.h"
-#include "platform/terminal/terminal_devices.h"
-#include "platform/terminal/terminal_display.h"
+#include "machine/screen.h"
+#include "terminal/terminal_devices.h"
+#include "terminal/terminal_display.h"
 
 #ifdef AXISPROBE_HAVE_SDL
 #include <optional>
 
-#include "platform/sdl/live_clock.h"
-#include "platform/sdl/sdl_devices.h"
-#include "platform/sdl/sdl_display.h"
-#include "platform/sdl/sdl_library.h"
+#include "sdl/live_clock.h"
+#include "sdl/sdl_devices.h"
+#include "sdl/sdl_display.h"
+#include "sdl/sdl_library.h"
 #endif
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "../help/screen_text.h"
 #include "calibration/calibration.h"
-#include "platform/rounding.h"
+#include "machine/rounding.h"
 
 namespace axisprobe {
 namespace {

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/scripted/png_image.h"
-#include "platform/scripted/run.h"
-#include "platform/sdl/frame.h"
+#include "machine/palette.h"
+#include "harness/png_image.h"
+#include "harness/run.h"
+#include "machine/frame.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scripted/run.h"
-#include "platform/utf8.h"
+#include "harness/run.h"
+#include "machine/utf8.h"
 
 namespace axisprobe::testing {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/scripted/png_image.h"
+#include "harness/png_image.h"
 
 namespace axisprobe::testing {
 

@@ -14,9 +14,9 @@
 #include "monitor/layout.h"
 #include "monitor/monitor.h"
 #include "monitor/pointer.h"
-#include "platform/devices.h"
-#include "platform/screen.h"
-#include "platform/scripted/headless_display.h"
+#include "machine/devices.h"
+#include "machine/screen.h"
+#include "scripted/headless_display.h"
 
 namespace axisprobe::testing {
 

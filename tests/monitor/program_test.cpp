@@ -6,7 +6,7 @@
 
 #include "app/main_loop.h"
 #include "monitor_rig.h"
-#include "platform/scripted/run.h"
+#include "harness/run.h"
 
 namespace axisprobe::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/clock_tick.h"
-#include "platform/scripted/scripted_devices.h"
+#include "machine/clock_tick.h"
+#include "scripted/scripted_devices.h"
 
 namespace axisprobe::scripted {
 namespace {

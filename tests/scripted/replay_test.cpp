@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/scripted/png_image.h"
-#include "platform/scripted/run.h"
+#include "harness/png_image.h"
+#include "harness/run.h"
 
 namespace axisprobe::scripted {
 namespace {

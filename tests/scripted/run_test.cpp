@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/scripted/run.h"
+#include "harness/run.h"
 
 namespace axisprobe::scripted {
 namespace {

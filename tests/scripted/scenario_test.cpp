@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/scripted/scenario.h"
+#include "harness/scenario.h"
 
 namespace axisprobe::scripted {
 namespace {

@@ -6,8 +6,8 @@
 #include <csignal>
 #include <ctime>
 
-#include "platform/sdl/sdl_devices.h"
-#include "platform/sdl/sdl_library.h"
+#include "sdl/sdl_devices.h"
+#include "sdl/sdl_library.h"
 #include "sdl_rig.h"
 
 namespace axisprobe::sdl {

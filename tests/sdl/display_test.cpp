@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/screen.h"
-#include "platform/sdl/frame.h"
-#include "platform/sdl/sdl_display.h"
+#include "machine/palette.h"
+#include "machine/screen.h"
+#include "machine/frame.h"
+#include "sdl/sdl_display.h"
 #include "sdl_rig.h"
 
 namespace axisprobe::sdl {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/device_model.h"
-#include "platform/sdl/sdl_devices.h"
-#include "platform/sdl/sdl_display.h"
+#include "machine/device_model.h"
+#include "sdl/sdl_devices.h"
+#include "sdl/sdl_display.h"
 #include "sdl_rig.h"
 
 namespace axisprobe::sdl {

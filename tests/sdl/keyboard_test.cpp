@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/key_map.h"
-#include "platform/sdl/sdl_devices.h"
+#include "sdl/key_map.h"
+#include "sdl/sdl_devices.h"
 #include "sdl_rig.h"
 
 namespace axisprobe::sdl {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/clock_tick.h"
-#include "platform/sdl/button_latch.h"
-#include "platform/sdl/sdl_devices.h"
-#include "platform/sdl/sdl_display.h"
+#include "machine/clock_tick.h"
+#include "machine/button_latch.h"
+#include "sdl/sdl_devices.h"
+#include "sdl/sdl_display.h"
 #include "sdl_rig.h"
 
 namespace axisprobe::sdl {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/sdl/live_clock.h"
-#include "platform/sdl/sdl_library.h"
+#include "sdl/live_clock.h"
+#include "sdl/sdl_library.h"
 
 namespace axisprobe::sdl::testing {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock_tick.h"
-#include "platform/sdl/sdl_devices.h"
+#include "machine/clock_tick.h"
+#include "sdl/sdl_devices.h"
 #include "sdl_rig.h"
 
 namespace axisprobe::sdl {

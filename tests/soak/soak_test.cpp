@@ -11,9 +11,9 @@
 
 #include "app/program.h"
 #include "monitor/invariants.h"
-#include "platform/screen.h"
-#include "platform/scripted/headless_display.h"
-#include "platform/scripted/scripted_devices.h"
+#include "machine/screen.h"
+#include "scripted/headless_display.h"
+#include "scripted/scripted_devices.h"
 
 namespace axisprobe::scripted {
 namespace {

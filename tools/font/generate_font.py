@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/platform/font_8x8.cpp: the 8 x 8 code-page-437 glyphs taken from a PSF
+"""Writes src/machine/font_8x8.cpp: the 8 x 8 code-page-437 glyphs taken from a PSF
 console font with a Unicode table, and the Unicode character of each code.
 
 Usage: generate_font.py [FONT.psf.gz] [OUTPUT.cpp]
@@ -11,7 +11,7 @@ import sys
 
 DEFAULT_FONT = "/usr/share/consolefonts/Uni2-VGA8.psf.gz"
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "src", "platform", "font_8x8.cpp")
+DEFAULT_OUTPUT = os.path.join(HERE, "..", "..", "src", "machine", "font_8x8.cpp")
 
 # The graphic forms that the display shows for the control codes 1 to 31.
 LOW_GRAPHICS = "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -110,7 +110,7 @@ def main():
         % os.path.basename(font),
         "// The 8 x 8 code-page-437 glyphs and the Unicode character of each code; the",
         "// glyphs of codes 16, 17, 158, 169, 236, 239 and 240 are drawn in the script.",
-        '#include "platform/font.h"',
+        '#include "machine/font.h"',
         "",
         "namespace axisprobe {",
         "",

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scripted/run.h"
-#include "platform/scripted/run_output.h"
+#include "harness/run.h"
+#include "harness/run_output.h"
 
 namespace {
 

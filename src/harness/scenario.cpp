@@ -1,0 +1,508 @@
+// The scenario parser: one directive a line, every line checked before anything runs.
+#include "harness/scenario.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <set>
+#include <utility>
+
+namespace axisprobe::scripted {
+
+namespace {
+
+constexpr std::size_t max_snap_name = 64;
+// Long enough for any run anyone means (about 31 years), short enough that microseconds
+// never overflow.
+constexpr std::size_t max_whole_second_digits = 9;
+
+struct Token {
+    std::string text;     // a quoted text without its quotes and escapes
+    bool quoted = false;  // was "..."
+};
+
+struct LineError {
+    std::string what;
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Splits a line into tokens, dropping a comment. "..." is one token (\" and \\ escape);
+// '.' (one character in single quotes) is one token, so that '#' and ' ' are keys.
+std::vector<Token> tokenize(std::string_view line) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            break;
+        }
+        Token token;
+        if (c == '"') {
+            token.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char d = line[i];
+                if (d == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                if (d == '\\') {
+                    if (i + 1 >= line.size() || (line[i + 1] != '"' && line[i + 1] != '\\')) {
+                        throw LineError{"only \\\" and \\\\ may follow a backslash in a text"};
+                    }
+                    token.text += line[i + 1];
+                    i += 2;
+                    continue;
+                }
+                token.text += d;
+                ++i;
+            }
+            if (!closed) {
+                throw LineError{"unterminated text (missing closing \")"};
+            }
+        } else if (c == '\'' && i + 2 < line.size() && line[i + 2] == '\'') {
+            token.text = std::string(line.substr(i, 3));
+            i += 3;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+                   line[i] != '#') {
+                token.text += line[i];
+                ++i;
+            }
+        }
+        tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+// Built piece by piece: g++ 12 at -O3 sees a false overlap in "'" + std::string(s).
+std::string quoted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out.push_back('\'');
+    out.append(s);
+    out.push_back('\'');
+    return out;
+}
+
+std::optional<std::int64_t> parse_uint(std::string_view s, std::int64_t max) {
+    if (s.empty() || s.size() > 10) {
+        return std::nullopt;
+    }
+    std::int64_t v = 0;
+    for (const char c : s) {
+        if (!is_digit(c)) {
+            return std::nullopt;
+        }
+        v = v * 10 + (c - '0');
+    }
+    if (v > max) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::int16_t parse_count(const Token& token) {
+    const auto v = parse_uint(token.text, 255);
+    if (!v || token.quoted) {
+        throw LineError{"a count is a whole number 0 to 255, not " + quoted(token.text)};
+    }
+    return static_cast<std::int16_t>(*v);
+}
+
+std::int64_t parse_time(const Token& token) {
+    const auto t = token.quoted ? std::nullopt : parse_time_us(token.text);
+    if (!t) {
+        throw LineError{"a time is seconds with up to six decimals, not " + quoted(token.text)};
+    }
+    return *t;
+}
+
+// HH:MM:SS with optional hundredths.
+std::int64_t parse_clock(std::string_view s) {
+    const LineError bad{"a clock time is HH:MM:SS.hh (00:00:00.00 to 23:59:59.99), not " +
+                        quoted(s)};
+    if (s.size() < 8 || s[2] != ':' || s[5] != ':') {
+        throw bad;
+    }
+    const auto hh = parse_uint(s.substr(0, 2), 23);
+    const auto mm = parse_uint(s.substr(3, 2), 59);
+    const auto ss = parse_uint(s.substr(6, 2), 59);
+    if (!hh || !mm || !ss) {
+        throw bad;
+    }
+    std::int64_t hundredths = 0;
+    if (s.size() > 8) {
+        const std::string_view frac = s.substr(9);
+        if (s[8] != '.' || frac.empty() || frac.size() > 2) {
+            throw bad;
+        }
+        const auto f = parse_uint(frac, 99);
+        if (!f) {
+            throw bad;
+        }
+        hundredths = frac.size() == 1 ? *f * 10 : *f;
+    }
+    return ((*hh * 60 + *mm) * 60 + *ss) * 1'000'000 + hundredths * 10'000;
+}
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+std::string lower_case(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), lower);
+    return out;
+}
+
+bool valid_snap_name(std::string_view s) {
+    if (s.empty() || s.size() > max_snap_name) {
+        return false;
+    }
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) || c == '-' ||
+               c == '_';
+    });
+}
+
+int parse_axis(const Token& token) {
+    if (token.text == "x" && !token.quoted) {
+        return 0;
+    }
+    if (token.text == "y" && !token.quoted) {
+        return 1;
+    }
+    throw LineError{"the axis is x or y, not " + quoted(token.text)};
+}
+
+class Parser {
+public:
+    explicit Parser(Scenario& scenario) : scenario_(scenario) {}
+
+    void line(const std::vector<Token>& t, int line_no) {
+        tokens_ = &t;
+        const std::string& word = t[0].text;
+        if (t[0].quoted) {
+            throw LineError{"a line starts with a directive, not a text"};
+        }
+        if (word == "clock") {
+            need(2, "clock HH:MM:SS.hh");
+            once(seen_clock_, "clock");
+            scenario_.clock_start_us = parse_clock(t[1].text);
+        } else if (word == "end") {
+            need(2, "end SECONDS");
+            once(seen_end_, "end");
+            scenario_.end_us = parse_time(t[1]);
+        } else if (word == "cost") {
+            cost();
+        } else if (word == "display") {
+            display();
+        } else if (word == "at") {
+            at(line_no);
+        } else {
+            throw LineError{"unknown directive " + quoted(word)};
+        }
+    }
+
+private:
+    void need(std::size_t count, const char* form) const {
+        if (tokens_->size() < count) {
+            throw LineError{std::string("incomplete line: expected ") + form};
+        }
+        if (tokens_->size() > count) {
+            throw LineError{"unexpected " + quoted((*tokens_)[count].text) + " after " + form};
+        }
+    }
+
+    static void once(bool& seen, const char* what) {
+        if (seen) {
+            throw LineError{std::string(what) + " is given twice"};
+        }
+        seen = true;
+    }
+
+    void cost() {
+        const auto& t = *tokens_;
+        need(3, "cost NAME MICROSECONDS");
+        const std::string& name = t[1].text;
+        const std::string& value = t[2].text;
+        Costs& c = scenario_.costs;
+        std::int64_t* field = nullptr;
+        if (name == "read_axis") {
+            once(seen_cost_[0], "cost read_axis");
+            if (value == "port") {
+                c.read_axis_port = true;
+                return;
+            }
+            const auto v = parse_uint(value, 1'000'000);
+            if (!v) {
+                throw LineError{"cost read_axis is microseconds 0 to 1000000 or port, not " +
+                                quoted(value)};
+            }
+            c.read_axis_port = false;
+            c.read_axis_us = *v;
+            return;
+        }
+        if (name == "poll_key") {
+            once(seen_cost_[1], "cost poll_key");
+            field = &c.poll_key_us;
+        } else if (name == "button_down") {
+            once(seen_cost_[2], "cost button_down");
+            field = &c.button_down_us;
+        } else if (name == "button_latched") {
+            once(seen_cost_[3], "cost button_latched");
+            field = &c.button_latched_us;
+        } else if (name == "seconds_since_midnight") {
+            once(seen_cost_[4], "cost seconds_since_midnight");
+            field = &c.seconds_since_midnight_us;
+        } else {
+            throw LineError{"unknown cost " + quoted(name) +
+                            " (read_axis, poll_key, button_down, button_latched, "
+                            "seconds_since_midnight)"};
+        }
+        // These calls make up the program's waiting loops; at no cost virtual time
+        // would stand still in a wait and the run would never end.
+        const auto v = parse_uint(value, 1'000'000);
+        if (!v || *v == 0) {
+            throw LineError{"cost " + name + " is microseconds 1 to 1000000, not " +
+                            quoted(value)};
+        }
+        *field = *v;
+    }
+
+    void display() {
+        const auto& t = *tokens_;
+        if (t.size() < 2 || t[1].text != "refuse") {
+            throw LineError{"expected display refuse grid CxR or display refuse mode MODE"};
+        }
+        need(4, "display refuse grid CxR | mode text|vga16");
+        Refusal r;
+        if (t[2].text == "mode") {
+            if (t[3].text == "vga16") {
+                r.mode = Mode::vga16;
+            } else if (t[3].text == "text") {
+                r.mode = Mode::text;
+            } else {
+                throw LineError{"the mode is text or vga16, not " + quoted(t[3].text)};
+            }
+        } else if (t[2].text == "grid") {
+            const std::string& g = t[3].text;
+            const auto x = g.find('x');
+            const auto cols = x == std::string::npos ? std::nullopt
+                                                     : parse_uint(g.substr(0, x), 999);
+            const auto rows = x == std::string::npos ? std::nullopt : parse_uint(g.substr(x + 1), 999);
+            if (!cols || !rows || *cols == 0 || *rows == 0) {
+                throw LineError{"a grid is COLUMNSxROWS such as 40x50, not " + quoted(g)};
+            }
+            r.grid = true;
+            r.columns = static_cast<int>(*cols);
+            r.rows = static_cast<int>(*rows);
+        } else {
+            throw LineError{"display refuse takes grid or mode, not " + quoted(t[2].text)};
+        }
+        scenario_.refusals.push_back(r);
+    }
+
+    void at(int line_no) {
+        const auto& t = *tokens_;
+        if (t.size() < 3) {
+            throw LineError{"incomplete line: expected at SECONDS WHAT ..."};
+        }
+        Event event;
+        event.time_us = parse_time(t[1]);
+        event.line = line_no;
+        const std::string& what = t[2].text;
+        if (what == "key") {
+            if (t.size() < 4) {
+                throw LineError{"key needs at least one key name"};
+            }
+            KeysEvent keys;
+            for (std::size_t i = 3; i < t.size(); ++i) {
+                const auto key = t[i].quoted ? std::nullopt : key_from_name(t[i].text);
+                if (!key) {
+                    throw LineError{"unknown key name " + quoted(t[i].text)};
+                }
+                keys.keys.push_back(*key);
+            }
+            event.what = std::move(keys);
+        } else if (what == "text") {
+            need(4, "at SECONDS text \"...\"");
+            if (!t[3].quoted) {
+                throw LineError{"text takes one text in double quotes"};
+            }
+            KeysEvent keys;
+            for (const char c : t[3].text) {
+                if (c < ' ' || c > '~') {
+                    throw LineError{"a text holds printable ASCII characters only"};
+                }
+                keys.keys.push_back(KeyString::character(c));
+            }
+            event.what = std::move(keys);
+        } else if (what == "axis") {
+            if (t.size() < 5) {
+                throw LineError{"incomplete line: expected at SECONDS axis x|y COUNT|seq ...|silent"};
+            }
+            AxisEvent axis;
+            axis.axis = parse_axis(t[3]);
+            if (t[4].text == "silent") {
+                need(5, "axis x|y silent");
+                axis.silent = true;
+            } else if (t[4].text == "seq") {
+                if (t.size() < 6) {
+                    throw LineError{"seq needs at least one count"};
+                }
+                for (std::size_t i = 5; i < t.size(); ++i) {
+                    axis.counts.push_back(parse_count(t[i]));
+                }
+            } else {
+                need(5, "axis x|y COUNT");
+                axis.counts.push_back(parse_count(t[4]));
+            }
+            event.what = std::move(axis);
+        } else if (what == "button") {
+            need(5, "at SECONDS button a|b down|up");
+            ButtonEvent button;
+            if (t[3].text == "a") {
+                button.button = 0;
+            } else if (t[3].text == "b") {
+                button.button = 1;
+            } else {
+                throw LineError{"the button is a or b, not " + quoted(t[3].text)};
+            }
+            if (t[4].text == "down") {
+                button.down = true;
+            } else if (t[4].text != "up") {
+                throw LineError{"a button goes down or up, not " + quoted(t[4].text)};
+            }
+            event.what = button;
+        } else if (what == "snap") {
+            need(4, "at SECONDS snap NAME");
+            const std::string& name = t[3].text;
+            if (t[3].quoted || !valid_snap_name(name)) {
+                throw LineError{"a snapshot name is 1 to 64 letters, digits, '-' and '_', not " +
+                                quoted(name)};
+            }
+            // Compared without case, so that no two files can be one on a
+            // case-insensitive file system.
+            const std::string key = lower_case(name);
+            if (key == "final" || key == "events") {
+                throw LineError{"the snapshot name " + quoted(name) +
+                                " is taken by the run's own files"};
+            }
+            if (!snap_names_.insert(key).second) {
+                throw LineError{"the snapshot name " + quoted(name) + " is used twice"};
+            }
+            event.what = SnapEvent{name};
+        } else {
+            throw LineError{"unknown event " + quoted(what) +
+                            " (key, text, axis, button, snap)"};
+        }
+        scenario_.events.push_back(std::move(event));
+    }
+
+    Scenario& scenario_;
+    const std::vector<Token>* tokens_ = nullptr;
+    bool seen_clock_ = false;
+    bool seen_end_ = false;
+    std::array<bool, 5> seen_cost_{};
+    std::set<std::string> snap_names_;
+};
+
+struct NamedKey {
+    std::string_view name;
+    KeyString key;
+};
+
+constexpr NamedKey named_keys[] = {
+    {"F1", keys::f1},       {"F2", keys::f2},         {"F3", keys::f3},
+    {"F4", keys::f4},       {"F5", keys::f5},         {"F6", keys::f6},
+    {"F7", keys::f7},       {"F8", keys::f8},         {"F9", keys::f9},
+    {"F10", keys::f10},     {"F11", keys::f11},       {"F12", keys::f12},
+    {"Up", keys::up},       {"Down", keys::down},     {"Left", keys::left},
+    {"Right", keys::right}, {"Home", keys::home},     {"End", keys::end},
+    {"PgUp", keys::page_up}, {"PgDn", keys::page_down}, {"Ins", keys::insert},
+    {"Del", keys::del},     {"Esc", keys::esc},       {"Enter", keys::enter},
+    {"Tab", keys::tab},     {"Backspace", keys::backspace}, {"Space", keys::space},
+};
+
+}  // namespace
+
+std::optional<KeyString> key_from_name(std::string_view name) {
+    for (const NamedKey& k : named_keys) {
+        if (k.name == name) {
+            return k.key;
+        }
+    }
+    if (name.size() == 3 && name[0] == '\'' && name[2] == '\'' && name[1] >= ' ' &&
+        name[1] <= '~') {
+        return KeyString::character(name[1]);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> parse_time_us(std::string_view text) {
+    const auto dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view frac = dot == std::string_view::npos ? std::string_view{}
+                                                                : text.substr(dot + 1);
+    if (whole.empty() || whole.size() > max_whole_second_digits ||
+        (dot != std::string_view::npos && (frac.empty() || frac.size() > 6))) {
+        return std::nullopt;
+    }
+    std::int64_t us = 0;
+    for (const char c : whole) {
+        if (!is_digit(c)) {
+            return std::nullopt;
+        }
+        us = us * 10 + (c - '0');
+    }
+    std::int64_t frac_us = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        const char c = i < frac.size() ? frac[i] : '0';
+        if (!is_digit(c)) {
+            return std::nullopt;
+        }
+        frac_us = frac_us * 10 + (c - '0');
+    }
+    return us * 1'000'000 + frac_us;
+}
+
+std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
+                                                     std::string_view file_name) {
+    Scenario scenario;
+    Parser parser(scenario);
+    int line_no = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto eol = text.find('\n', pos);
+        if (eol == std::string_view::npos) {
+            eol = text.size();
+        }
+        const std::string_view line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        ++line_no;
+        try {
+            if (line.find('\0') != std::string_view::npos) {
+                throw LineError{"the line holds a NUL character"};
+            }
+            const std::vector<Token> tokens = tokenize(line);
+            if (!tokens.empty()) {
+                parser.line(tokens, line_no);
+            }
+        } catch (const LineError& e) {
+            return ScenarioError{std::string(file_name) + ":" + std::to_string(line_no) + ": " +
+                                 e.what};
+        }
+    }
+    std::stable_sort(scenario.events.begin(), scenario.events.end(),
+                     [](const Event& a, const Event& b) { return a.time_us < b.time_us; });
+    return scenario;
+}
+
+}  // namespace axisprobe::scripted

@@ -1,0 +1,174 @@
+// ScriptedDevices: the scenario's events applied at the first call at or after their time.
+#include "scripted/scripted_devices.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "machine/clock_tick.h"
+
+namespace axisprobe::scripted {
+
+namespace {
+
+std::int64_t tone_length_us(float duration_ticks) {
+    const double us = static_cast<double>(duration_ticks) * tick_seconds * 1e6;
+    // A day of tone is more than any run holds; NaN and negative lengths sound for no time.
+    if (!(us > 0.0)) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(std::llround(std::min(us, static_cast<double>(day_us))));
+}
+
+}  // namespace
+
+std::string format_time_us(std::int64_t t_us) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld.%06lld", static_cast<long long>(t_us / 1'000'000),
+                  static_cast<long long>(t_us % 1'000'000));
+    return buf;
+}
+
+ScriptedDevices::ScriptedDevices(const Scenario& scenario)
+    : costs_(scenario.costs),
+      clock_start_us_(scenario.clock_start_us),
+      end_us_(scenario.end_us),
+      events_(scenario.events) {
+    for (ButtonState& b : buttons_) {
+        b.last_query_us = clock_start_us_;
+    }
+    // next_stop_us_ is 0, so the first call applies the events of time 0.
+}
+
+void ScriptedDevices::apply_due_events() {
+    while (next_event_ < events_.size() && events_[next_event_].time_us <= now_us_) {
+        apply(events_[next_event_]);
+        ++next_event_;
+    }
+    if (now_us_ >= end_us_) {
+        log("end");
+        throw ScenarioEnd{};
+    }
+    next_stop_us_ = end_us_;
+    if (next_event_ < events_.size()) {
+        next_stop_us_ = std::min(next_stop_us_, events_[next_event_].time_us);
+    }
+}
+
+void ScriptedDevices::apply(const Event& event) {
+    if (const auto* keys = std::get_if<KeysEvent>(&event.what)) {
+        for (const KeyString key : keys->keys) {
+            keys_.push(key);
+        }
+    } else if (const auto* axis_event = std::get_if<AxisEvent>(&event.what)) {
+        Axis& axis = axes_[static_cast<std::size_t>(axis_event->axis)];
+        if (axis_event->silent) {
+            axis.answering = false;
+        } else {
+            axis.answering = true;
+            axis.counts = axis_event->counts;
+            axis.next = 0;
+        }
+    } else if (const auto* button_event = std::get_if<ButtonEvent>(&event.what)) {
+        ButtonState& b = buttons_[static_cast<std::size_t>(button_event->button)];
+        if (button_event->down && !b.down) {
+            b.down = true;
+            b.down_since_us = absolute_us();
+        } else if (!button_event->down && b.down) {
+            b.latched = b.latched || held_at_unreported_tick(b);
+            b.down = false;
+        }
+    } else if (const auto* snap = std::get_if<SnapEvent>(&event.what)) {
+        if (snap_) {
+            snap_(snap->name);
+        }
+    }
+}
+
+std::int16_t ScriptedDevices::read_axis(int axis_number) {
+    reach_stops();
+    if (axis_number != 0 && axis_number != 1) {
+        now_us_ += costs_.read_axis_port ? port_window_us : costs_.read_axis_us;
+        return 0;
+    }
+    Axis& axis = axes_[static_cast<std::size_t>(axis_number)];
+    if (axis.answering) {
+        axis.count = axis.counts[axis.next];
+        if (axis.next + 1 < axis.counts.size()) {
+            ++axis.next;
+        }
+    }
+    if (costs_.read_axis_port) {
+        now_us_ += axis.answering ? port_time_us(axis.count) : port_window_us;
+    } else {
+        now_us_ += costs_.read_axis_us;
+    }
+    return axis.count;
+}
+
+bool ScriptedDevices::held_at_unreported_tick(const ButtonState& b) const {
+    const std::int64_t from = std::max(b.down_since_us, b.last_query_us);
+    return tick_instants_before(absolute_us()) > tick_instants_before(from);
+}
+
+std::int16_t ScriptedDevices::button_down(Button button) {
+    reach_stops();
+    const bool down = buttons_[static_cast<std::size_t>(button)].down;
+    now_us_ += costs_.button_down_us;
+    return down ? 1 : 0;
+}
+
+std::int16_t ScriptedDevices::button_latched(Button button) {
+    reach_stops();
+    ButtonState& b = buttons_[static_cast<std::size_t>(button)];
+    const bool seen = b.latched || (b.down && held_at_unreported_tick(b));
+    b.latched = false;
+    b.last_query_us = absolute_us();
+    now_us_ += costs_.button_latched_us;
+    return seen ? 1 : 0;
+}
+
+float ScriptedDevices::seconds_since_midnight() {
+    reach_stops();
+    const float reading = clock_reading(absolute_us());
+    now_us_ += costs_.seconds_since_midnight_us;
+    return reading;
+}
+
+// The wait moves virtual time: the events and the end that fall in it take effect
+// before the new tone starts.
+void ScriptedDevices::wait_for_speaker() {
+    reach_stops();
+    if (sounding_until_us_ > now_us_) {
+        now_us_ = sounding_until_us_;
+        reach_stops();
+    }
+}
+
+void ScriptedDevices::tone(int frequency_hz, float duration_ticks) {
+    wait_for_speaker();
+    char ticks[32];
+    const auto r = std::to_chars(ticks, ticks + sizeof ticks, duration_ticks);
+    log("tone " + std::to_string(frequency_hz) + " " + std::string(ticks, r.ptr));
+    sounding_until_us_ = now_us_ + tone_length_us(duration_ticks);
+}
+
+void ScriptedDevices::beep() {
+    wait_for_speaker();
+    log("beep");
+    sounding_until_us_ = now_us_ + beep_us;
+}
+
+void ScriptedDevices::fault_seen(FaultKind kind) {
+    log(kind == FaultKind::display ? "fault display" : "fault arithmetic");
+}
+
+void ScriptedDevices::log(std::string_view event) {
+    log_ += format_time_us(now_us_);
+    log_ += ' ';
+    log_ += event;
+    log_ += '\n';
+}
+
+}  // namespace axisprobe::scripted

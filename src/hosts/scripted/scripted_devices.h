@@ -1,0 +1,99 @@
+// ScriptedDevices: keyboard, joystick, clock and speaker following a scenario on a
+// virtual clock that advances only by the fixed cost of each device call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/device_model.h"
+#include "machine/devices.h"
+#include "machine/type_ahead.h"
+#include "harness/scenario.h"
+
+namespace axisprobe::scripted {
+
+// Thrown out of a device call when the scenario's end time is reached. It derives from
+// neither Fault nor ProgramEnd, so the program cannot catch it and it reaches the runner.
+struct ScenarioEnd {};
+
+class ScriptedDevices final : public Devices {
+public:
+
+    explicit ScriptedDevices(const Scenario& scenario);
+
+    KeyString poll_key() override {
+        reach_stops();
+        const KeyString key = keys_.pop();
+        now_us_ += costs_.poll_key_us;
+        return key;
+    }
+    std::int16_t read_axis(int axis) override;
+    std::int16_t button_down(Button button) override;
+    std::int16_t button_latched(Button button) override;
+    float seconds_since_midnight() override;
+    void tone(int frequency_hz, float duration_ticks) override;
+    void beep() override;
+    void fault_seen(FaultKind kind) override;
+
+    // Virtual time since the program started.
+    std::int64_t now_us() const { return now_us_; }
+    // Appends one events.log line stamped with the current virtual time.
+    void log(std::string_view event);
+    const std::string& events_log() const { return log_; }
+    // Called when a snap event takes effect, with the snapshot's name.
+    void on_snap(std::function<void(const std::string&)> handler) { snap_ = std::move(handler); }
+
+private:
+    struct Axis {
+        bool answering = false;
+        std::int16_t count = 0;
+        std::vector<std::int16_t> counts;  // what the next reads return; the last holds
+        std::size_t next = 0;
+    };
+    struct ButtonState {
+        bool down = false;
+        std::int64_t down_since_us = 0;  // absolute: clock start + virtual time
+        bool latched = false;            // held at a tick since the last query
+        std::int64_t last_query_us = 0;  // absolute; ticks before it were reported
+    };
+
+    // The single comparison on every call; the rest only when an event or the end is due.
+    void reach_stops() {
+        if (now_us_ >= next_stop_us_) {
+            apply_due_events();
+        }
+    }
+    void apply_due_events();
+    void apply(const Event& event);
+    void wait_for_speaker();
+    std::int64_t absolute_us() const { return clock_start_us_ + now_us_; }
+    // Whether the button was held at a tick instant it has not reported yet, up to now.
+    bool held_at_unreported_tick(const ButtonState& b) const;
+
+    Costs costs_;
+    std::int64_t clock_start_us_;
+    std::int64_t end_us_;
+    std::vector<Event> events_;
+    std::size_t next_event_ = 0;
+
+    std::int64_t now_us_ = 0;
+    std::int64_t next_stop_us_ = 0;
+
+    TypeAhead keys_;
+
+    std::array<Axis, 2> axes_{};
+    std::array<ButtonState, 2> buttons_{};
+    std::int64_t sounding_until_us_ = 0;
+
+    std::string log_;
+    std::function<void(const std::string&)> snap_;
+};
+
+// Virtual time as events.log writes it: seconds with six decimals.
+std::string format_time_us(std::int64_t t_us);
+
+}  // namespace axisprobe::scripted

@@ -1,0 +1,130 @@
+// SDL key events to KeyStrings.
+#include "sdl/key_map.h"
+
+#include <array>
+#include <utility>
+
+#include "machine/font.h"
+
+namespace axisprobe::sdl {
+
+namespace {
+
+struct KeyRow {
+    SDL_Scancode scancode;
+    KeyString key;
+};
+
+constexpr std::array<KeyRow, 26> press_keys = {{
+    {SDL_SCANCODE_F1, keys::f1},
+    {SDL_SCANCODE_F2, keys::f2},
+    {SDL_SCANCODE_F3, keys::f3},
+    {SDL_SCANCODE_F4, keys::f4},
+    {SDL_SCANCODE_F5, keys::f5},
+    {SDL_SCANCODE_F6, keys::f6},
+    {SDL_SCANCODE_F7, keys::f7},
+    {SDL_SCANCODE_F8, keys::f8},
+    {SDL_SCANCODE_F9, keys::f9},
+    {SDL_SCANCODE_F10, keys::f10},
+    {SDL_SCANCODE_F11, keys::f11},
+    {SDL_SCANCODE_F12, keys::f12},
+    {SDL_SCANCODE_UP, keys::up},
+    {SDL_SCANCODE_DOWN, keys::down},
+    {SDL_SCANCODE_LEFT, keys::left},
+    {SDL_SCANCODE_RIGHT, keys::right},
+    {SDL_SCANCODE_HOME, keys::home},
+    {SDL_SCANCODE_END, keys::end},
+    {SDL_SCANCODE_PAGEUP, keys::page_up},
+    {SDL_SCANCODE_PAGEDOWN, keys::page_down},
+    {SDL_SCANCODE_INSERT, keys::insert},
+    {SDL_SCANCODE_DELETE, keys::del},
+    {SDL_SCANCODE_ESCAPE, keys::esc},
+    {SDL_SCANCODE_RETURN, keys::enter},
+    {SDL_SCANCODE_BACKSPACE, keys::backspace},
+    {SDL_SCANCODE_TAB, keys::tab},
+}};
+
+// The keypad with Num Lock off; with it on these keys give digits as text.
+constexpr std::array<KeyRow, 10> keypad_keys = {{
+    {SDL_SCANCODE_KP_8, keys::up},
+    {SDL_SCANCODE_KP_2, keys::down},
+    {SDL_SCANCODE_KP_4, keys::left},
+    {SDL_SCANCODE_KP_6, keys::right},
+    {SDL_SCANCODE_KP_7, keys::home},
+    {SDL_SCANCODE_KP_1, keys::end},
+    {SDL_SCANCODE_KP_9, keys::page_up},
+    {SDL_SCANCODE_KP_3, keys::page_down},
+    {SDL_SCANCODE_KP_0, keys::insert},
+    {SDL_SCANCODE_KP_PERIOD, keys::del},
+}};
+
+}  // namespace
+
+std::optional<KeyString> key_for_press(SDL_Scancode scancode, Uint16 modifiers) {
+    if (scancode == SDL_SCANCODE_KP_ENTER) {
+        return keys::enter;
+    }
+    for (const KeyRow& row : press_keys) {
+        if (row.scancode == scancode) {
+            return row.key;
+        }
+    }
+    if ((modifiers & KMOD_NUM) == 0) {
+        for (const KeyRow& row : keypad_keys) {
+            if (row.scancode == scancode) {
+                return row.key;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<char> cp437_code(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) {
+        return static_cast<char>(c);
+    }
+    for (int code = 0x80; code < 0x100; ++code) {
+        if (cp437_to_unicode[static_cast<std::size_t>(code)] == c) {
+            return static_cast<char>(code);
+        }
+    }
+    return std::nullopt;
+}
+
+char32_t take_utf8(std::string_view& text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    int length = 1;
+    char32_t c = 0xFFFD;
+    if (lead < 0x80) {
+        c = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        text.remove_prefix(1);
+        return 0xFFFD;
+    }
+    if (text.size() < static_cast<std::size_t>(length)) {
+        text.remove_prefix(text.size());
+        return 0xFFFD;
+    }
+    for (int i = 1; i < length; ++i) {
+        const unsigned char next = byte(static_cast<std::size_t>(i));
+        if ((next & 0xC0) != 0x80) {
+            text.remove_prefix(static_cast<std::size_t>(i));
+            return 0xFFFD;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    text.remove_prefix(static_cast<std::size_t>(length));
+    return c;
+}
+
+}  // namespace axisprobe::sdl

@@ -1,0 +1,41 @@
+// SDL key events to KeyStrings: keys without text by an explicit scancode table (SDL's
+// scancodes are USB codes, not the PC's), printable keys from text input so that the
+// keyboard layout is honoured.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <string_view>
+
+#include "machine/key_string.h"
+
+namespace axisprobe::sdl {
+
+// The KeyString of a key press, or nothing for a key that gives text (it arrives as text
+// input) or that the PC keyboard did not report (shift, control, ...). The keypad's
+// navigation keys count while Num Lock is off.
+std::optional<KeyString> key_for_press(SDL_Scancode scancode, Uint16 modifiers);
+
+// Calls out(KeyString) for each character of UTF-8 text: ASCII as it is, other characters
+// as their code-page-437 codes; characters without one are dropped.
+template <class Out>
+void keys_for_text(std::string_view utf8, Out&& out);
+
+// The code-page-437 code of a Unicode character, or nothing.
+std::optional<char> cp437_code(char32_t c);
+
+// Decodes one UTF-8 character from the front of text and removes it; invalid bytes give
+// U+FFFD.
+char32_t take_utf8(std::string_view& text);
+
+template <class Out>
+void keys_for_text(std::string_view utf8, Out&& out) {
+    while (!utf8.empty()) {
+        if (const std::optional<char> code = cp437_code(take_utf8(utf8))) {
+            out(KeyString::character(*code));
+        }
+    }
+}
+
+}  // namespace axisprobe::sdl

@@ -1,0 +1,182 @@
+// The live devices: the event intake, the emulated game port and the idle rule.
+#include "sdl/sdl_devices.h"
+
+#include "machine/clock_tick.h"
+#include "machine/device_model.h"
+#include "sdl/key_map.h"
+#include "sdl/sdl_display.h"
+
+namespace axisprobe::sdl {
+
+SdlDevices::SdlDevices(const LiveClock& clock, SdlDisplay* display)
+    : clock_(clock),
+      display_(display),
+      latches_{ButtonLatch(clock.day_time_us(clock.now_us())),
+               ButtonLatch(clock.day_time_us(clock.now_us()))},
+      speaker_(clock) {
+    SDL_StartTextInput();
+    stick_changed(clock_.day_time_us(clock_.now_us()));
+}
+
+void SdlDevices::stick_changed(std::int64_t day_time_us) {
+    for (int b = 0; b < 2; ++b) {
+        latches_[static_cast<std::size_t>(b)].set(day_time_us, stick_.button(b));
+    }
+}
+
+void SdlDevices::handle(const SDL_Event& event, std::int64_t day_time_us) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                quit_ = true;
+            } else if (display_ != nullptr) {
+                display_->window_event(event.window);
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (display_ != nullptr) {
+                display_->renderer_reset();
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (const auto key = key_for_press(event.key.keysym.scancode, event.key.keysym.mod)) {
+                keys_.push(*key);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            keys_for_text(event.text.text, [this](KeyString key) { keys_.push(key); });
+            break;
+        case SDL_JOYDEVICEADDED:
+            if (stick_.device_added(event.jdevice.which)) {
+                stick_changed(day_time_us);
+            }
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            if (stick_.device_removed(event.jdevice.which)) {
+                stick_changed(day_time_us);
+            }
+            break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            if (event.jbutton.which == stick_.instance_id() && event.jbutton.button < 2) {
+                latches_[event.jbutton.button].set(day_time_us,
+                                                   event.jbutton.state == SDL_PRESSED);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlDevices::service(std::int64_t max_age_us) {
+    const std::int64_t now = clock_.now_us();
+    if (now - last_pump_us_ >= max_age_us) {
+        SDL_PumpEvents();
+        last_pump_us_ = now;
+    }
+    // Every event of one intake gets its time: the latch needs the order and the times of
+    // the button changes, not only the state at the program's calls.
+    const std::int64_t day_time = clock_.day_time_us(now);
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        handle(event, day_time);
+    }
+    if (display_ != nullptr) {
+        display_->present_if_due();
+    }
+    if (quit_) {
+        throw ProgramEnd{};
+    }
+}
+
+void SdlDevices::idle_wait() {
+    if (polls_in_a_row_ <= idle_polls) {
+        ++polls_in_a_row_;  // counts up to one past the threshold, so it cannot overflow
+    }
+    if (polls_in_a_row_ > idle_polls) {
+        // Only a loop that waits for a key or for the clock gets here; a monitor pass calls
+        // other devices between its polls and is never slowed.
+        clock_.sleep_until(clock_.now_us() + idle_wait_us);
+        service(idle_pump_interval_us);
+    }
+}
+
+KeyString SdlDevices::poll_key() {
+    const bool idle = polls_in_a_row_ >= idle_polls;
+    service(idle ? idle_pump_interval_us : pump_interval_us);
+    if (keys_.empty()) {
+        idle_wait();
+    }
+    const KeyString key = keys_.pop();
+    if (!key.empty()) {
+        polls_in_a_row_ = 0;
+    }
+    return key;
+}
+
+std::int16_t SdlDevices::read_axis(int axis) {
+    const std::int64_t start = clock_.now_us();
+    polls_in_a_row_ = 0;
+    service(0);
+    const std::optional<std::int16_t> count = stick_.axis_count(axis);
+    if (!count) {
+        port_wait(start + port_window_us);
+        return axis == 0 || axis == 1 ? counts_[static_cast<std::size_t>(axis)] : 0;
+    }
+    counts_[static_cast<std::size_t>(axis)] = *count;
+    port_wait(start + port_time_us(*count));
+    return *count;
+}
+
+void SdlDevices::port_wait(std::int64_t deadline_us) {
+    // A present that falls due during the wait is made then, in time the program would
+    // only have waited, when it fits (a present through OpenGL can take longer than the
+    // whole wait); otherwise the next device call makes it.
+    if (display_ != nullptr && display_->wants_present() &&
+        display_->next_present_us() + display_->last_present_cost_us() <
+            deadline_us - LiveClock::spin_us) {
+        clock_.sleep_until(display_->next_present_us());
+        display_->present_if_due();
+    }
+    clock_.wait_until(deadline_us);
+}
+
+std::int16_t SdlDevices::button_down(Button button) {
+    polls_in_a_row_ = 0;
+    service();
+    return stick_.button(static_cast<int>(button)) ? 1 : 0;
+}
+
+std::int16_t SdlDevices::button_latched(Button button) {
+    polls_in_a_row_ = 0;
+    service();
+    return latches_[static_cast<std::size_t>(button)].take(clock_.day_time_us(clock_.now_us()))
+               ? 1
+               : 0;
+}
+
+float SdlDevices::seconds_since_midnight() {
+    // A clock read does not break a run of key polls, and a loop that only watches the
+    // clock (the help viewer's one-second pause) idles the same way.
+    service();
+    idle_wait();
+    return clock_reading(LiveClock::local_time_of_day_us());
+}
+
+void SdlDevices::tone(int frequency_hz, float duration_ticks) {
+    polls_in_a_row_ = 0;
+    service();
+    speaker_.tone(frequency_hz, static_cast<double>(duration_ticks) * tick_seconds);
+}
+
+void SdlDevices::beep() {
+    polls_in_a_row_ = 0;
+    service();
+    speaker_.tone(beep_hz, static_cast<double>(beep_us) / 1e6);
+}
+
+}  // namespace axisprobe::sdl

@@ -1,0 +1,77 @@
+// The live devices: keyboard, joystick A through the emulated game port, the clock, the
+// button latch and the speaker, all fed by SDL's events. Every call first takes the events
+// waiting (and lets the display present when due); after the window was closed or a quit
+// signal came, the next call ends the program.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+#include "machine/devices.h"
+#include "machine/button_latch.h"
+#include "sdl/joystick_a.h"
+#include "sdl/live_clock.h"
+#include "sdl/speaker.h"
+#include "machine/type_ahead.h"
+
+namespace axisprobe::sdl {
+
+class SdlDisplay;
+
+class SdlDevices : public Devices {
+public:
+    // Needs SDL's joystick subsystem (and video for the keyboard). The display may be null.
+    SdlDevices(const LiveClock& clock, SdlDisplay* display);
+
+    KeyString poll_key() override;
+    std::int16_t read_axis(int axis) override;
+    std::int16_t button_down(Button button) override;
+    std::int16_t button_latched(Button button) override;
+    float seconds_since_midnight() override;
+    void tone(int frequency_hz, float duration_ticks) override;
+    void beep() override;
+
+    // Takes every waiting SDL event and presents when due; throws ProgramEnd once a quit
+    // has come. SDL is asked for new events (and the stick is read afresh) when it was
+    // last asked at least max_age_us ago.
+    void service(std::int64_t max_age_us = pump_interval_us);
+    // A long run of key polls and clock reads with nothing else between may sleep a little.
+    void idle_wait();
+
+    // Asking SDL costs a few system calls; a pass makes about ten device calls in 1 to 3 ms.
+    static constexpr std::int64_t pump_interval_us = 250;
+    // While a loop only waits for a key, SDL is asked less often: a key still shows within
+    // a few milliseconds, and the wait costs less.
+    static constexpr std::int64_t idle_pump_interval_us = 4000;
+
+    // The emulated game port: an axis answers after 500 us + 2 us per count, and one that
+    // does not answer holds the port for the whole sampling window.
+
+    // A wait loop that only polls the keyboard may, after this many polls in a row with no
+    // key, let each poll wait for up to idle_wait_us.
+    static constexpr int idle_polls = 16;
+    static constexpr std::int64_t idle_wait_us = 900;
+
+    const JoystickA& joystick() const { return stick_; }
+    bool audible() const { return speaker_.audible(); }
+
+private:
+    void handle(const SDL_Event& event, std::int64_t day_time_us);
+    void stick_changed(std::int64_t day_time_us);
+    void port_wait(std::int64_t deadline_us);
+
+    const LiveClock& clock_;
+    SdlDisplay* display_;
+    TypeAhead keys_;
+    JoystickA stick_;
+    std::array<std::int16_t, 2> counts_{0, 0};
+    std::array<ButtonLatch, 2> latches_;
+    Speaker speaker_;
+    int polls_in_a_row_ = 0;
+    std::int64_t last_pump_us_ = -pump_interval_us;
+    bool quit_ = false;
+};
+
+}  // namespace axisprobe::sdl

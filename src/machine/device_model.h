@@ -1,0 +1,30 @@
+// The fixed figures of the devices every platform emulates: the game port's axis timing,
+// the standard beep, and the time-of-day clock read in hundredths.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/clock_tick.h"
+
+namespace axisprobe {
+
+// An axis timer runs out after 500 us plus 2 us a count; an axis that does not answer
+// holds the port for the whole sampling window.
+inline constexpr std::int64_t port_base_us = 500;
+inline constexpr std::int64_t port_us_per_count = 2;
+inline constexpr std::int64_t port_window_us = 1200;
+constexpr std::int64_t port_time_us(std::int16_t count) {
+    return port_base_us + port_us_per_count * count;
+}
+
+inline constexpr int beep_hz = 800;
+inline constexpr std::int64_t beep_us = 250'000;
+
+// The clock's reading at a time of day in microseconds since a midnight: seconds, cut to
+// whole hundredths, starting again at 0 every midnight.
+inline float clock_reading(std::int64_t day_time_us) {
+    const std::int64_t hundredths = (day_time_us % day_us) / 10'000;
+    return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+}
+
+}  // namespace axisprobe

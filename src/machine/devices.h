@@ -1,0 +1,49 @@
+// Devices: the keyboard, joystick A, the time-of-day clock and the speaker.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/faults.h"
+#include "machine/key_string.h"
+
+namespace axisprobe {
+
+enum class Button : std::uint8_t { a = 0, b = 1 };
+
+class Devices {
+public:
+    virtual ~Devices() = default;
+
+    // The oldest waiting key, or an empty KeyString; never waits.
+    virtual KeyString poll_key() = 0;
+    // A fresh sample of axis 0 (X) or 1 (Y): a count 0 to 255. An axis that does not
+    // answer keeps its previous count (0 before its first answer).
+    virtual std::int16_t read_axis(int axis) = 0;
+    // 1 while the button is held, else 0.
+    virtual std::int16_t button_down(Button button) = 0;
+    // 1 if a clock tick saw the button held since the previous query of it, else 0;
+    // the query clears the record.
+    virtual std::int16_t button_latched(Button button) = 0;
+    // Time of day, 0 to 86399.99, truncated to hundredths.
+    virtual float seconds_since_midnight() = 0;
+    // Waits for a tone still sounding, starts this one and returns at once.
+    virtual void tone(int frequency_hz, float duration_ticks) = 0;
+    // Waits until no tone is sounding, then sounds the short beep (800 Hz, 250 ms).
+    virtual void beep() = 0;
+
+    // Told by the fault handler of every fault it receives, for platforms that log them.
+    virtual void fault_seen(FaultKind /*kind*/) {}
+};
+
+// Every wait for a key is a loop of polls (a live platform may let a long run of empty
+// polls wait a little for an event); returns the key, consumed.
+inline KeyString wait_for_key(Devices& devices) {
+    for (;;) {
+        const KeyString key = devices.poll_key();
+        if (!key.empty()) {
+            return key;
+        }
+    }
+}
+
+}  // namespace axisprobe

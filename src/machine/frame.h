@@ -1,0 +1,37 @@
+// The 640 x 480 picture the window shows: vga16 as it is, and a text mode's picture
+// stretched to fill the same 4:3 area (40-column cells twice as wide, 25-row cells twice
+// as tall, then 400 lines spread over 480, as a monitor of the period showed them).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "machine/screen.h"
+
+namespace axisprobe::sdl {
+
+inline constexpr int frame_width = 640;
+inline constexpr int frame_height = 480;
+
+// Buffers kept between frames so that presenting allocates nothing.
+struct FrameScratch {
+    std::vector<std::uint8_t> render;
+    std::vector<std::uint8_t> stretched;
+};
+
+// The frame's 640 x 480 colour indices, row by row: the Screen's own pixels in vga16, the
+// stretched text picture (held in scratch) otherwise.
+const std::uint8_t* frame_pixels(const Screen& screen, FrameScratch& scratch);
+
+// A copy of the frame's colour indices.
+void frame_indices(const Screen& screen, FrameScratch& scratch, std::vector<std::uint8_t>& out);
+
+// A picture of width x height colour indices stretched to 640 x 480, nearest pixel.
+void stretch_to_frame(const std::uint8_t* picture, int width, int height, std::uint8_t* out);
+
+// Rows first_row .. first_row + rows - 1 of a frame as 0xAARRGGBB pixels into out (the
+// first of them), whose rows are pitch_pixels apart.
+void rows_to_argb(const std::uint8_t* frame, int first_row, int rows, std::uint32_t* out,
+                  int pitch_pixels);
+
+}  // namespace axisprobe::sdl

@@ -1,0 +1,182 @@
+// The guided five-step null calibration that F2 runs from the monitor: it measures the
+// dynamic range of both axes from their extreme positions and derives new null-set values.
+#include "calibration/calibration.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/blank_rows.h"
+#include "machine/rounding.h"
+
+namespace axisprobe {
+
+namespace {
+
+constexpr int axis_x = 0;
+constexpr int axis_y = 1;
+
+// The eight values of one run; every run starts from zero, whatever an earlier run saw.
+struct Readings {
+    std::int16_t x_centre = 0;
+    std::int16_t y_centre = 0;
+    std::int16_t forward = 0;
+    std::int16_t back = 0;
+    std::int16_t left = 0;
+    std::int16_t right = 0;
+};
+
+using ReadingField = std::int16_t Readings::*;
+
+struct CalibrationStep {
+    const char* prompt;       // row 40, column 5
+    const char* button_line;  // row 41, column 5
+    int prompt_colour;
+    int key_line_colour;  // 0: the step shows no key line
+    Button button;
+    int axis;
+    ReadingField reading;
+    std::array<int, 2> tones_hz;  // 0: no second tone
+};
+
+// The prompts are the program's own texts, spelling included.
+constexpr std::array<CalibrationStep, 5> steps = {{
+    {"LEAVE THE JOYSTICK IN THE MIDDLE POSITON.", "PRESS THE 'A' FIRE BUTTON TO CONTINUE", 11, 0,
+     Button::a, axis_y, &Readings::forward, {350, 0}},
+    {"PLACE THE JOYSTICK HANDLE ALL THE FORWARD", "PRESS THE 'A' FIRE BUTTON ...", 14, 12,
+     Button::a, axis_y, &Readings::forward, {350, 0}},
+    {"PLACE THE JOYSTICK HANDLE ALL THE WAY BACK", "PRESS THE 'B' FIRE BUTTON ...", 12, 14,
+     Button::b, axis_y, &Readings::back, {400, 0}},
+    {"PLACE THE JOYSTICK HANDLE TO THE EXTREME LEFT", "PRESS THE 'A' FIRE BUTTON ...", 14, 12,
+     Button::a, axis_x, &Readings::left, {350, 0}},
+    {"PLACE THE JOYSTICK HANDLE TO THE EXTREME RIGHT", "PRESS THE 'B' FIRE BUTTON ...", 12,
+     14, Button::b, axis_x, &Readings::right, {400, 100}},
+}};
+
+constexpr const char* key_line = "Press any key to escape and quit";
+
+constexpr std::array<const char*, 4> resolution_note = {
+    "BOTH AXIS HAVE A POTENTIAL OF 255 COUNTS",
+    "OR 8 BITS OF RESOLUTION. THE COUNTS",
+    "SHOULD BE AT LEAST 128 OR 7 BITS TO",
+    "FUNCTION PROPERLY WITH ALL GAME SOFTWARE.",
+};
+
+// A far reading that wrapped past 255 gets 255 added, one less than the port's wrap of 256;
+// the reported ranges and the roll-over warning are measured on that basis.
+constexpr std::int16_t rollover_compensation = 255;
+constexpr int low_range_below = 100;
+constexpr int rollover_above = 255;
+
+void print_at(Screen& screen, int row, int column, const char* text) {
+    screen.locate(row, column);
+    screen.print_text(text, true);
+}
+
+// Ends when the button is seen held (that pass takes no sample) or when a key arrives (that
+// pass's sample is kept). A button already held leaves the reading as it was.
+void confirmation_wait(Devices& devices, Button button, int axis, std::int16_t& reading) {
+    for (;;) {
+        if (devices.button_down(button) != 0) {
+            return;
+        }
+        const KeyString key = devices.poll_key();
+        reading = devices.read_axis(axis);
+        if (!key.empty()) {
+            return;
+        }
+    }
+}
+
+void run_calibration_step(Screen& screen, Devices& devices, const CalibrationStep& step,
+                          bool first, Readings& readings) {
+    if (!first) {
+        blank_rows(screen, 38, 46, 5, 43);
+    }
+    screen.set_color(step.prompt_colour);
+    print_at(screen, 40, 5, step.prompt);
+    print_at(screen, 41, 5, step.button_line);
+    if (step.key_line_colour != 0) {
+        screen.set_color(step.key_line_colour);
+        print_at(screen, 45, 5, key_line);
+    }
+    if (first) {
+        readings.x_centre = devices.read_axis(axis_x);
+        readings.y_centre = devices.read_axis(axis_y);
+    }
+    confirmation_wait(devices, step.button, step.axis, readings.*step.reading);
+    for (int hz : step.tones_hz) {
+        if (hz != 0) {
+            devices.tone(hz, 1.0F);
+        }
+    }
+}
+
+void warn(Screen& screen, Devices& devices, int row, const char* text) {
+    screen.set_color(12);
+    print_at(screen, row, 1, text);
+    devices.beep();
+}
+
+void show_range(Screen& screen, int row, const char* caption, std::int16_t range) {
+    screen.locate(row, 1);
+    screen.print_text(caption, false);
+    screen.print_number(range, true);
+}
+
+}  // namespace
+
+std::int16_t null_from_range(std::int16_t range) {
+    return static_cast<std::int16_t>(256 - rnd(range / 2.0));
+}
+
+void run_null_calibration(Screen& screen, Devices& devices, NullSettings& nulls) {
+    Readings readings;
+
+    // Clears the command legend and any jump messages.
+    blank_rows(screen, 38, 53, 1, 43);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        run_calibration_step(screen, devices, steps[i], i == 0, readings);
+    }
+    blank_rows(screen, 38, 46, 5, 46);
+
+    // A count that wrapped past 255 on the way to the far end reads below the centre.
+    if (readings.back < readings.y_centre) {
+        readings.back = static_cast<std::int16_t>(readings.back + rollover_compensation);
+    }
+    if (readings.right < readings.x_centre) {
+        readings.right = static_cast<std::int16_t>(readings.right + rollover_compensation);
+    }
+    const auto y_range = static_cast<std::int16_t>(std::abs(readings.back - readings.forward));
+    const auto x_range = static_cast<std::int16_t>(std::abs(readings.right - readings.left));
+
+    if (x_range < low_range_below) {
+        warn(screen, devices, 40, "X AXIS DYNAMIC RANGE IS EXTREMELY LOW");
+    }
+    if (y_range < low_range_below) {
+        warn(screen, devices, 41, "Y AXIS DYNAMIC RANGE IS EXTREMELY LOW");
+    }
+    if (x_range > rollover_above) {
+        warn(screen, devices, 40, "X AXIS PRONE TO ROLLOVER");
+    }
+    if (y_range > rollover_above) {
+        warn(screen, devices, 41, "Y AXIS PRONE TO ROLLOVER");
+    }
+
+    screen.set_color(14);
+    show_range(screen, 43, "THE X AXIS HAS A DYNAMIC RANGE OF", x_range);
+    show_range(screen, 45, "THE Y AXIS HAS A DYNAMIC RANGE OF", y_range);
+    screen.set_color(15);
+    for (std::size_t i = 0; i < resolution_note.size(); ++i) {
+        print_at(screen, 47 + static_cast<int>(i), 1, resolution_note[i]);
+    }
+    screen.set_color(14);
+    print_at(screen, 51, 1, " Press any key to continue.......");
+    wait_for_key(devices);
+
+    nulls.x_null = null_from_range(x_range);
+    nulls.y_null = null_from_range(y_range);
+}
+
+}  // namespace axisprobe

@@ -1,0 +1,114 @@
+// The jump detector and the sample-rate meter, run at fixed places inside a monitor pass.
+#include "monitor/diagnostics.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "machine/faults.h"
+
+namespace axisprobe {
+
+namespace {
+
+constexpr double seconds_per_day = 86400.0;
+constexpr std::string_view blank_30 = "                              ";
+
+std::int16_t step_size(std::int16_t pos, std::int16_t prev) {
+    return static_cast<std::int16_t>(std::abs(pos - prev));
+}
+
+struct JumpRow {
+    int colour;
+    int row;
+    std::string_view roll_over;
+    std::string_view flat_spot;
+};
+constexpr JumpRow y_jumps{12, 50, "Y AXIS ROLL OVER AT", "Y AXIS FLAT SPOT AT"};
+constexpr JumpRow x_jumps{11, 52, "X AXIS ROLL OVER AT", "X AXIS FLAT SPOT AT"};
+
+// The number is the difference of two pointer steps in pixels; the word after it is
+// "COUNTS" all the same.
+void report_jump(Monitor& m, const JumpRow& where, std::int16_t d) {
+    m.out.set_color(where.colour);
+    m.out.locate(where.row, 2);
+    m.out.print_text(d > 250 ? where.roll_over : where.flat_spot, false);
+    m.out.print_number(d, false);
+    m.out.print_text("COUNTS ", true);
+    m.state.message_age = 0;
+}
+
+}  // namespace
+
+float pass_seconds(float start, float end) {
+    // In double, so the day added past midnight costs no precision of the difference.
+    double seconds = static_cast<double>(end) - static_cast<double>(start);
+    if (seconds < 0.0) {
+        seconds += seconds_per_day;
+    }
+    return static_cast<float>(seconds);
+}
+
+void begin_pass_timing(Monitor& m) {
+    m.state.pass_start = m.step([&] { return m.devices.seconds_since_midnight(); });
+}
+
+void check_jumps(Monitor& m) {
+    MonitorState& s = m.state;
+    if (s.step_phase == 0) {
+        s.first_step_y = step_size(s.y_pos, s.prev_y);
+        s.first_step_x = step_size(s.x_pos, s.prev_x);
+        return;
+    }
+    s.second_step_y = step_size(s.y_pos, s.prev_y);
+    s.second_step_x = step_size(s.x_pos, s.prev_x);
+    const std::int16_t dy = step_size(s.first_step_y, s.second_step_y);
+    if (dy > 25) {
+        report_jump(m, y_jumps, dy);
+    }
+    const std::int16_t dx = step_size(s.first_step_x, s.second_step_x);
+    if (dx > 25) {
+        report_jump(m, x_jumps, dx);
+    }
+}
+
+void update_rate_meter(Monitor& m) {
+    MonitorState& s = m.state;
+    s.pass_end = m.step([&] { return m.devices.seconds_since_midnight(); });
+    s.rate_total = pass_seconds(s.pass_start, s.pass_end) + s.rate_total;
+    ++s.rate_passes;
+    if (s.rate_passes < 20) {
+        return;
+    }
+    s.rate_total = s.rate_total / 20;
+    // Twenty passes within one clock tick sum to zero: the inversion faults, and the
+    // recovery sets rate_total to 1.0 before the inversion runs again.
+    m.step([&] {
+        if (s.rate_total == 0.0F) {
+            throw ArithmeticFault("division by zero in the sample-rate meter");
+        }
+        s.rate_total = 1.0F / s.rate_total;
+    });
+    m.out.set_color(14);
+    m.out.locate(35, 22);
+    m.out.print_text("          ", true);
+    m.out.locate(35, 22);
+    m.out.print_using("##.#", s.rate_total, true);
+    s.rate_total = 0.0F;
+    s.rate_passes = 0;
+}
+
+void age_jump_messages(Monitor& m) {
+    MonitorState& s = m.state;
+    if (++s.step_phase == 2) {
+        s.step_phase = 0;
+    }
+    if (++s.message_age == 50) {
+        m.out.locate(50, 2);
+        m.out.print_text(blank_30, true);
+        m.out.locate(52, 2);
+        m.out.print_text(blank_30, true);
+        s.message_age = 0;
+    }
+}
+
+}  // namespace axisprobe

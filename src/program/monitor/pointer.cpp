@@ -1,0 +1,115 @@
+// Pointer tracking: the start places of the moving pictures, one monitor pass, and the
+// fire-button indicators.
+#include "monitor/pointer.h"
+
+#include <algorithm>
+
+#include "monitor/diagnostics.h"
+#include "monitor/nulls.h"
+#include "machine/rounding.h"
+
+namespace axisprobe {
+
+namespace {
+
+// Between passes the pointer stands at (prev_x - 6, prev_y - 6), the Y arrows at
+// (410, prev_y) and the X arrows at (prev_x, 190); each move puts an image once at its
+// recorded place (erasing it) and once at the new one.
+constexpr int y_arrows_x = 410;
+constexpr int x_arrows_y = 190;
+constexpr int pointer_inset = 6;
+
+std::int16_t clamped(std::int16_t pos, std::int16_t low, std::int16_t high) {
+    return std::clamp(pos, low, high);
+}
+
+// The side arrows and read-out of one axis, retried as a whole. prev_y is updated
+// before the read-out, so a repeat after a fault in the read-out erases and redraws the
+// arrows at the new place and prints again.
+void move_y_arrows(Monitor& m) {
+    Screen& screen = m.screen;
+    MonitorState& s = m.state;
+    screen.put_xor(y_arrows_x, s.prev_y, m.sprites.y_arrows);
+    screen.put_xor(y_arrows_x, s.y_pos, m.sprites.y_arrows);
+    s.prev_y = s.y_pos;
+    screen.set_color(12);
+    screen.locate(8, 22);
+    screen.print_using("###", s.y_count, true);
+}
+
+void move_x_arrows(Monitor& m) {
+    Screen& screen = m.screen;
+    MonitorState& s = m.state;
+    screen.put_xor(s.prev_x, x_arrows_y, m.sprites.x_arrows);
+    screen.put_xor(s.x_pos, x_arrows_y, m.sprites.x_arrows);
+    s.prev_x = s.x_pos;
+    screen.set_color(11);
+    screen.locate(18, 22);
+    screen.print_using("###", s.x_count, true);
+}
+
+// The latch shows a tap between two passes; the held-now query keeps a button that is
+// held down reading "ON " on every pass, not only on passes that follow a clock tick.
+// The latch is asked first on every pass, so its record is cleared as before.
+void show_button(Monitor& m, Button button, int row) {
+    Screen& screen = m.screen;
+    const bool on = m.devices.button_latched(button) != 0 || m.devices.button_down(button) != 0;
+    screen.set_color(on ? 9 : 1);
+    screen.locate(row, 22);
+    screen.print_text(on ? "ON " : "OFF", true);
+}
+
+}  // namespace
+
+std::int16_t y_position(std::int16_t y_count, std::int16_t y_offset) {
+    return clamped(rnd(1.5 * y_count + y_offset), 10, 440);
+}
+
+std::int16_t x_position(std::int16_t x_count, std::int16_t x_offset) {
+    return clamped(rnd(1.5 * x_count + x_offset), 10, 600);
+}
+
+void start_monitor(Monitor& m) {
+    MonitorState& s = m.state;
+    place_null_markers(m);
+    m.out.put_xor(y_arrows_x, 175, m.sprites.y_arrows);
+    m.out.put_xor(420, x_arrows_y, m.sprites.x_arrows);
+    s.prev_y = 175;
+    s.prev_x = 420;
+    m.out.put_xor(s.prev_x - pointer_inset, s.prev_y - pointer_inset, m.sprites.pointer);
+    s.message_age = 0;
+    s.step_phase = 0;
+    derive_pointer_offsets(m);
+}
+
+void monitor_pass(Monitor& m) {
+    MonitorState& s = m.state;
+    begin_pass_timing(m);
+    // Y first: the two counts come from two successive samples of the port.
+    s.y_count = m.step([&] { return m.devices.read_axis(1); });
+    s.x_count = m.step([&] { return m.devices.read_axis(0); });
+    s.y_pos = y_position(s.y_count, s.y_offset);
+    s.x_pos = x_position(s.x_count, s.x_offset);
+
+    if (s.y_pos != s.prev_y || s.x_pos != s.prev_x) {
+        m.out.put_xor(s.prev_x - pointer_inset, s.prev_y - pointer_inset, m.sprites.pointer);
+        m.out.put_xor(s.x_pos - pointer_inset, s.y_pos - pointer_inset, m.sprites.pointer);
+    }
+    check_jumps(m);
+    if (s.y_pos != s.prev_y) {
+        m.step([&] { move_y_arrows(m); });
+    }
+    if (s.x_pos != s.prev_x) {
+        m.step([&] { move_x_arrows(m); });
+    }
+    update_rate_meter(m);
+    age_jump_messages(m);
+    m.step([&] { show_fire_buttons(m); });
+}
+
+void show_fire_buttons(Monitor& m) {
+    show_button(m, Button::a, 28);
+    show_button(m, Button::b, 30);
+}
+
+}  // namespace axisprobe
