@@ -35,15 +35,4 @@ public:
     virtual void fault_seen(FaultKind /*kind*/) {}
 };
 
-// Every wait for a key is a loop of polls (a live platform may let a long run of empty
-// polls wait a little for an event); returns the key, consumed.
-inline KeyString wait_for_key(Devices& devices) {
-    for (;;) {
-        const KeyString key = devices.poll_key();
-        if (!key.empty()) {
-            return key;
-        }
-    }
-}
-
 }  // namespace axisprobe

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "harness/scenario.h"
 #include "machine/clock_tick.h"
 #include "scripted/scripted_devices.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "machine/display.h"
-#include "harness/scenario.h"
+#include "scripted/script.h"
 
 namespace axisprobe::scripted {
 

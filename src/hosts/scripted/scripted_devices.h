@@ -12,7 +12,7 @@
 #include "machine/device_model.h"
 #include "machine/devices.h"
 #include "machine/type_ahead.h"
-#include "harness/scenario.h"
+#include "scripted/script.h"
 
 namespace axisprobe::scripted {
 

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "app/fault_handler.h"
+#include "app/key_wait.h"
 
 namespace axisprobe {
 

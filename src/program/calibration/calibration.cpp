@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/blank_rows.h"
+#include "app/key_wait.h"
 #include "machine/rounding.h"
 
 namespace axisprobe {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/blank_rows.h"
+#include "app/key_wait.h"
 
 namespace axisprobe {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/key_wait.h"
 #include "help/help_pager.h"
 #include "help/help_topics.h"
 #include "app/blank_rows.h"
