@@ -37,11 +37,11 @@ void BM_ConvertFrame(benchmark::State& state) {
     } display;
     Screen screen(display);
     draw_picture(screen, 0);
-    std::vector<std::uint32_t> out(std::size_t{sdl::frame_width} * sdl::frame_height);
-    sdl::FrameScratch scratch;
+    std::vector<std::uint32_t> out(std::size_t{frame_width} * frame_height);
+    FrameScratch scratch;
     for (auto _ : state) {
-        sdl::rows_to_argb(sdl::frame_pixels(screen, scratch), 0, sdl::frame_height, out.data(),
-                          sdl::frame_width);
+        rows_to_argb(frame_pixels(screen, scratch), 0, frame_height, out.data(),
+                          frame_width);
         benchmark::DoNotOptimize(out.data());
     }
 }

@@ -3,7 +3,7 @@
 
 #include "machine/clock_tick.h"
 
-namespace axisprobe::sdl {
+namespace axisprobe {
 
 ButtonLatch::ButtonLatch(std::int64_t start_us) : instants_done_(tick_instants_before(start_us)) {}
 
@@ -27,4 +27,4 @@ bool ButtonLatch::take(std::int64_t now_us) {
     return held;
 }
 
-}  // namespace axisprobe::sdl
+}  // namespace axisprobe

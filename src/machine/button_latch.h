@@ -5,7 +5,7 @@
 
 #include "machine/clock_tick.h"
 
-namespace axisprobe::sdl {
+namespace axisprobe {
 
 // Tick instants in [0, t] of the day-time line (microseconds since a midnight, past one
 // day on later days); the count starts again from each midnight, as the PC's did.
@@ -36,4 +36,4 @@ private:
     bool held_at_tick_ = false;
 };
 
-}  // namespace axisprobe::sdl
+}  // namespace axisprobe

@@ -5,7 +5,7 @@
 
 #include "machine/palette.h"
 
-namespace axisprobe::sdl {
+namespace axisprobe {
 
 namespace {
 
@@ -65,4 +65,4 @@ void rows_to_argb(const std::uint8_t* frame, int first_row, int rows, std::uint3
     }
 }
 
-}  // namespace axisprobe::sdl
+}  // namespace axisprobe

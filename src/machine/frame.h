@@ -8,7 +8,7 @@
 
 #include "machine/screen.h"
 
-namespace axisprobe::sdl {
+namespace axisprobe {
 
 inline constexpr int frame_width = 640;
 inline constexpr int frame_height = 480;
@@ -34,4 +34,4 @@ void stretch_to_frame(const std::uint8_t* picture, int width, int height, std::u
 void rows_to_argb(const std::uint8_t* frame, int first_row, int rows, std::uint32_t* out,
                   int pitch_pixels);
 
-}  // namespace axisprobe::sdl
+}  // namespace axisprobe

@@ -134,14 +134,14 @@ bool write_png(const std::string& path, const IndexedPicture& picture) {
 }
 
 IndexedPicture as_frame(const IndexedPicture& picture) {
-    using axisprobe::sdl::frame_height;
-    using axisprobe::sdl::frame_width;
+    using axisprobe::frame_height;
+    using axisprobe::frame_width;
     if (picture.width == frame_width && picture.height == frame_height) {
         return picture;
     }
     IndexedPicture frame{frame_width, frame_height,
                          std::vector<std::uint8_t>(std::size_t{frame_width} * frame_height)};
-    axisprobe::sdl::stretch_to_frame(picture.pixels.data(), picture.width, picture.height,
+    axisprobe::stretch_to_frame(picture.pixels.data(), picture.width, picture.height,
                                      frame.pixels.data());
     return frame;
 }
