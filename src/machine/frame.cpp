@@ -23,7 +23,26 @@ void convert_row(const std::uint8_t* indices, std::uint32_t* out) {
     }
 }
 
+// The first frame pixel whose source (frame pixel * picture / frame, rounded down) is at
+// least `source`.
+int first_showing(int source, int picture, int frame) {
+    return (source * frame + picture - 1) / picture;
+}
+
 }  // namespace
+
+Region frame_region(const Screen& screen, const Region& picture_region) {
+    const int width = screen.picture_width();
+    const int height = screen.picture_height();
+    const Region r = intersected(picture_region, Region{0, 0, width, height});
+    if (r.empty()) {
+        return Region{};
+    }
+    const int left = first_showing(r.x, width, frame_width);
+    const int top = first_showing(r.y, height, frame_height);
+    return Region{left, top, first_showing(r.right(), width, frame_width) - left,
+                  first_showing(r.bottom(), height, frame_height) - top};
+}
 
 void stretch_to_frame(const std::uint8_t* picture, int width, int height, std::uint8_t* out) {
     std::array<int, frame_width> column_of{};

@@ -26,6 +26,11 @@ const std::uint8_t* frame_pixels(const Screen& screen, FrameScratch& scratch);
 // A copy of the frame's colour indices.
 void frame_indices(const Screen& screen, FrameScratch& scratch, std::vector<std::uint8_t>& out);
 
+// The part of the frame that shows a region of the Screen's picture (see
+// Screen::take_changes): the same region in vga16; in a text mode every frame pixel whose
+// stretched source lies in it.
+Region frame_region(const Screen& screen, const Region& picture_region);
+
 // A picture of width x height colour indices stretched to 640 x 480, nearest pixel.
 void stretch_to_frame(const std::uint8_t* picture, int width, int height, std::uint8_t* out);
 

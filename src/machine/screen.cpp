@@ -106,6 +106,27 @@ void Screen::clear() {
     cursor_row_ = window_top_;
     cursor_column_ = 1;
     ++change_count_;
+    // Whatever was marked before lies on this picture or on one of an older grid.
+    changes_.clear();
+    changes_.add(picture());
+}
+
+int Screen::picture_width() const { return mode_ == Mode::vga16 ? width_px : columns_ * glyph_px; }
+
+int Screen::picture_height() const {
+    return mode_ == Mode::vga16 ? height_px : rows_ * glyph_px;
+}
+
+void Screen::mark(const Region& region) { changes_.add(intersected(region, picture())); }
+
+Region Screen::rows_region(int first, int last) const {
+    const int row_px = picture_height() / rows_;
+    return Region{0, (first - 1) * row_px, picture_width(), (last - first + 1) * row_px};
+}
+
+Region Screen::cell_region(int row, int column) const {
+    const int row_px = picture_height() / rows_;
+    return Region{(column - 1) * glyph_px, (row - 1) * row_px, glyph_px, row_px};
 }
 
 void Screen::locate(std::optional<int> row, std::optional<int> column) {
@@ -167,23 +188,37 @@ void Screen::scroll_window_up() {
                      (bottom - top) * row_bytes);
         std::memset(base + bottom * row_bytes, 0, row_bytes);
     }
+    mark(rows_region(window_top_, window_bottom_));
 }
 
 void Screen::put_char(int row, int column, std::uint8_t ch) {
-    cell_at(row, column) = Cell{ch, static_cast<std::uint8_t>(text_colour_), true};
+    const Cell printed{ch, static_cast<std::uint8_t>(text_colour_), true};
+    Cell& cell = cell_at(row, column);
     if (mode_ != Mode::vga16) {
+        // The text picture is drawn from the cells.
+        if (cell.ch != printed.ch || cell.colour != printed.colour || !cell.printed) {
+            mark(cell_region(row, column));
+        }
+        cell = printed;
         return;
     }
+    cell = printed;
     // 80 x 30 cells are 16 pixels high: each glyph row is drawn twice.
     const int cell_height = height_px / rows_;
     const auto& glyph = font_8x8[ch];
     const auto colour = static_cast<std::uint8_t>(text_colour_);
     std::uint8_t* p = pixels_.data() + (row - 1) * cell_height * width_px + (column - 1) * glyph_px;
+    bool changed = false;
     for (int y = 0; y < cell_height; ++y, p += width_px) {
         const std::uint8_t bits = glyph[static_cast<std::size_t>(y * glyph_px / cell_height)];
         for (int x = 0; x < glyph_px; ++x) {
-            p[x] = (bits & (0x80 >> x)) ? colour : std::uint8_t{0};
+            const std::uint8_t value = (bits & (0x80 >> x)) ? colour : std::uint8_t{0};
+            changed = changed || p[x] != value;
+            p[x] = value;
         }
+    }
+    if (changed) {
+        mark(cell_region(row, column));
     }
 }
 
@@ -244,6 +279,11 @@ void Screen::plot_line(int x1, int y1, int x2, int y2, int colour) {
     lo = std::max<std::int64_t>(lo, 0);
     hi = std::min<std::int64_t>(hi, major);
     const auto c = static_cast<std::uint8_t>(colour);
+    // The bounds of the pixels that change.
+    std::int64_t left = width_px;
+    std::int64_t top = height_px;
+    std::int64_t right = -1;
+    std::int64_t bottom = -1;
     for (std::int64_t i = lo; i <= hi; ++i) {
         const std::int64_t offset =
             major == 0 ? 0
@@ -255,7 +295,18 @@ void Screen::plot_line(int x1, int y1, int x2, int y2, int colour) {
         }
         const std::int64_t x = x_major ? m : n;
         const std::int64_t y = x_major ? n : m;
-        pixels_[static_cast<std::size_t>(y * width_px + x)] = c;
+        std::uint8_t& pixel = pixels_[static_cast<std::size_t>(y * width_px + x)];
+        if (pixel != c) {
+            pixel = c;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right >= 0) {
+        mark(Region{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
+                    static_cast<int>(bottom - top + 1)});
     }
 }
 
@@ -293,10 +344,16 @@ void Screen::put_xor(int x, int y, const Image& image) {
     }
     const std::uint8_t* src = image.pixels.data();
     std::uint8_t* dst = pixels_.data() + y * width_px + x;
+    std::uint8_t any = 0;
     for (std::int64_t row = 0; row < h; ++row, src += w, dst += width_px) {
         for (std::int64_t i = 0; i < w; ++i) {
-            dst[i] ^= static_cast<std::uint8_t>(src[i] & 0x0F);
+            const auto bits = static_cast<std::uint8_t>(src[i] & 0x0F);
+            dst[i] ^= bits;
+            any |= bits;
         }
+    }
+    if (any != 0) {
+        mark(Region{x, y, image.width, image.height});
     }
     ++change_count_;
 }

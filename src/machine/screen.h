@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/changed_regions.h"
 #include "machine/display.h"
 #include "machine/image.h"
 
@@ -95,8 +96,29 @@ public:
     // The picture as a person sees it: vga16 as its pixels, a text mode drawn from its
     // cells with the 8 x 8 font at columns*8 x rows*8. Returns width and height.
     void render(std::vector<std::uint8_t>& out, int& width, int& height) const;
-    // Grows on every change of what the screen shows, for presenters.
+    // Grows on every operation that may change what the screen shows.
     std::uint64_t change_count() const { return change_count_; }
+
+    // What changed on the picture since the host last took the changes: rectangles of
+    // render()'s picture, in its pixels (vga16: 640 x 480; a text mode: columns*8 x rows*8,
+    // a cell 8 x 8 at ((column-1)*8, (row-1)*8)). Together they hold every pixel that
+    // changed, and may hold some that did not: printing what a cell already shows marks
+    // nothing, a line marks the bounds of the pixels it changed, an image its rectangle,
+    // scrolling the window's rows; a change of mode or grid and clear() mark the whole
+    // picture (whose size may be new). A host that shows the picture takes them when it
+    // shows it, which also starts the next set empty:
+    //     for (const Region& r : screen.take_changes()) { send the pixels of r }
+    bool has_changes() const { return !changes_.empty(); }
+    const ChangedRegions& changes() const { return changes_; }
+    ChangedRegions take_changes() {
+        const ChangedRegions taken = changes_;
+        changes_.clear();
+        return taken;
+    }
+    // The size of render()'s picture, and the whole of it as a region.
+    int picture_width() const;
+    int picture_height() const;
+    Region picture() const { return Region{0, 0, picture_width(), picture_height()}; }
 
 private:
     // A new grid: text window all rows but the last, screen cleared.
@@ -107,6 +129,11 @@ private:
     void put_char(int row, int column, std::uint8_t ch);
     void plot_line(int x1, int y1, int x2, int y2, int colour);
     static void plot_line_sink(void* screen, int x1, int y1, int x2, int y2, int colour);
+    // Marks a region of the picture as changed, clipped to the picture.
+    void mark(const Region& region);
+    // The picture rectangle of rows first..last (whole rows), or of one cell.
+    Region rows_region(int first, int last) const;
+    Region cell_region(int row, int column) const;
     Cell& cell_at(int row, int column) {
         return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
     }
@@ -124,6 +151,7 @@ private:
     std::vector<Cell> cells_;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t change_count_ = 0;
+    ChangedRegions changes_;
 };
 
 }  // namespace axisprobe
