@@ -65,13 +65,19 @@ std::string snapshot_text(const Screen& screen) {
 }
 
 RunResult run_scenario(const Scenario& scenario) {
+    std::vector<Snapshot> snapshots;
+    RunResult result =
+        run_scenario(scenario, [&](const Snapshot& snap) { snapshots.push_back(snap); });
+    result.snapshots = std::move(snapshots);
+    return result;
+}
+
+RunResult run_scenario(const Scenario& scenario, const SnapshotSink& sink) {
     ScriptedDevices devices(scenario);
     HeadlessDisplay display(scenario.refusals, &devices);
     Screen screen(display);
     RunResult result;
-    devices.on_snap([&](const std::string& name) {
-        result.snapshots.push_back(take_snapshot(screen, name));
-    });
+    devices.on_snap([&](const std::string& name) { sink(take_snapshot(screen, name)); });
     try {
         result.exit_status = run_program(screen, devices);
         devices.log("exit " + std::to_string(result.exit_status));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +25,20 @@ struct Snapshot {
 
 struct RunResult {
     int exit_status = 0;  // 0 the program ended by itself, 3 the scenario's end came first
-    std::vector<Snapshot> snapshots;
+    std::vector<Snapshot> snapshots;  // empty when a SnapshotSink took them
     Snapshot final_screen;  // named "final"
     std::string events_log;
     std::int64_t end_time_us = 0;
 };
 
+// Takes every snapshot the moment it is taken, so that a run of many keeps none; an
+// exception it throws ends the run and leaves run_scenario.
+using SnapshotSink = std::function<void(const Snapshot&)>;
+
+// Keeps every snapshot in the result.
 RunResult run_scenario(const Scenario& scenario);
+// Hands every snapshot to the sink instead (the final screen stays in the result).
+RunResult run_scenario(const Scenario& scenario, const SnapshotSink& sink);
 
 // Parses and runs; throws std::invalid_argument with the refusal's message on a bad line.
 RunResult run_scenario_text(std::string_view text);

@@ -1,9 +1,16 @@
 // The scenario parser: one directive a line, every line checked before anything runs.
 #include "harness/scenario.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <set>
 #include <utility>
 
@@ -15,6 +22,8 @@ constexpr std::size_t max_snap_name = 64;
 // Long enough for any run anyone means (about 31 years), short enough that microseconds
 // never overflow.
 constexpr std::size_t max_whole_second_digits = 9;
+constexpr std::string_view largest_time = "999999999.999999";
+static_assert(largest_time.find('.') == max_whole_second_digits);
 
 struct Token {
     std::string text;     // a quoted text without its quotes and escapes
@@ -82,12 +91,64 @@ std::vector<Token> tokenize(std::string_view line) {
     return tokens;
 }
 
+// The length of the well-formed UTF-8 sequence at the start of s that is no control
+// character (C1 controls such as U+009B act on a terminal as ESC [ does), or 0.
+std::size_t printable_utf8_length(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t c = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1FU;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0FU;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07U;
+    } else {
+        return 0;
+    }
+    if (s.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0U) != 0x80U) {
+            return 0;
+        }
+        c = (c << 6) | (byte(i) & 0x3FU);
+    }
+    const char32_t least[] = {0, 0, 0xA0, 0x800, 0x10000};  // below: overlong or C1
+    if (c < least[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        return 0;
+    }
+    return length;
+}
+
+// A line's text as a message may show it: printable ASCII and well-formed UTF-8 as they
+// are, every other byte as \xHH, so that a scenario cannot send a terminal its escapes.
 // Built piece by piece: g++ 12 at -O3 sees a false overlap in "'" + std::string(s).
 std::string quoted(std::string_view s) {
     std::string out;
     out.reserve(s.size() + 2);
     out.push_back('\'');
-    out.append(s);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out.push_back(s[i]);
+            ++i;
+        } else if (const std::size_t n = printable_utf8_length(s.substr(i)); n > 0) {
+            out.append(s.substr(i, n));
+            i += n;
+        } else {
+            out += "\\x";
+            out.push_back("0123456789abcdef"[c >> 4]);
+            out.push_back("0123456789abcdef"[c & 0x0FU]);
+            ++i;
+        }
+    }
     out.push_back('\'');
     return out;
 }
@@ -117,10 +178,12 @@ std::int16_t parse_count(const Token& token) {
     return static_cast<std::int16_t>(*v);
 }
 
-std::int64_t parse_time(const Token& token) {
+// what: "a time", "the end".
+std::int64_t parse_time(const Token& token, const char* what) {
     const auto t = token.quoted ? std::nullopt : parse_time_us(token.text);
     if (!t) {
-        throw LineError{"a time is seconds with up to six decimals, not " + quoted(token.text)};
+        throw LineError{std::string(what) + " is seconds from 0 to " + std::string(largest_time) +
+                        " with up to six decimals, not " + quoted(token.text)};
     }
     return *t;
 }
@@ -198,7 +261,8 @@ public:
         } else if (word == "end") {
             need(2, "end SECONDS");
             once(seen_end_, "end");
-            scenario_.end_us = parse_time(t[1]);
+            scenario_.end_us = parse_time(t[1], "the end");
+            end_line_ = line_no;
         } else if (word == "cost") {
             cost();
         } else if (word == "display") {
@@ -315,7 +379,7 @@ private:
             throw LineError{"incomplete line: expected at SECONDS WHAT ..."};
         }
         Event event;
-        event.time_us = parse_time(t[1]);
+        event.time_us = parse_time(t[1], "a time");
         event.line = line_no;
         const std::string& what = t[2].text;
         if (what == "key") {
@@ -406,8 +470,13 @@ private:
         scenario_.events.push_back(std::move(event));
     }
 
+public:
+    int end_line() const { return end_line_; }
+
+private:
     Scenario& scenario_;
     const std::vector<Token>* tokens_ = nullptr;
+    int end_line_ = 0;  // 0: the default end
     bool seen_clock_ = false;
     bool seen_end_ = false;
     std::array<bool, 5> seen_cost_{};
@@ -473,8 +542,30 @@ std::optional<std::int64_t> parse_time_us(std::string_view text) {
     return us * 1'000'000 + frac_us;
 }
 
+namespace {
+
+// Seconds as a scenario writes them: no trailing zeros after the point.
+std::string seconds_text(std::int64_t us) {
+    std::string out = std::to_string(us / 1'000'000);
+    if (std::int64_t frac = us % 1'000'000; frac != 0) {
+        std::string digits = std::to_string(frac);
+        digits.insert(0, 6 - digits.size(), '0');
+        digits.erase(digits.find_last_not_of('0') + 1);
+        out += '.';
+        out += digits;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
                                                      std::string_view file_name) {
+    // A byte-order mark is no directive: editors may start a UTF-8 file with one.
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (text.substr(0, byte_order_mark.size()) == byte_order_mark) {
+        text.remove_prefix(byte_order_mark.size());
+    }
     Scenario scenario;
     Parser parser(scenario);
     int line_no = 0;
@@ -500,9 +591,65 @@ std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
                                  e.what};
         }
     }
+    // An event after the end would never happen; the first in file order is named.
+    for (const Event& event : scenario.events) {
+        if (event.time_us > scenario.end_us) {
+            return ScenarioError{
+                std::string(file_name) + ":" + std::to_string(event.line) + ": the event at " +
+                seconds_text(event.time_us) + " comes after the end of the run at " +
+                seconds_text(scenario.end_us) +
+                (parser.end_line() == 0 ? std::string(" (the default end)")
+                                        : " (line " + std::to_string(parser.end_line()) + ")")};
+        }
+    }
     std::stable_sort(scenario.events.begin(), scenario.events.end(),
                      [](const Event& a, const Event& b) { return a.time_us < b.time_us; });
     return scenario;
+}
+
+std::variant<std::string, ScenarioError> read_scenario_file(const std::string& path) {
+    const auto refused = [&](const std::string& reason) {
+        return ScenarioError{path + ": cannot read: " + reason};
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return refused(std::strerror(errno));
+    }
+    std::string text;
+    int error = 0;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    try {
+        if (regular) {
+            text.reserve(static_cast<std::size_t>(st.st_size));
+        }
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                error = errno;
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    }
+    ::close(fd);
+    if (error != 0) {
+        return refused(std::strerror(error));
+    }
+    if (regular && text.size() < static_cast<std::size_t>(st.st_size)) {
+        return refused("the file ended after " + std::to_string(text.size()) + " of its " +
+                       std::to_string(st.st_size) + " bytes");
+    }
+    return text;
 }
 
 }  // namespace axisprobe::scripted

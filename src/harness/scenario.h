@@ -17,9 +17,15 @@ struct ScenarioError {
     std::string message;
 };
 
-// Refuses any bad line, so that nothing runs from a scenario that is not wholly understood.
+// Refuses any bad line, so that nothing runs from a scenario that is not wholly understood;
+// a leading UTF-8 byte-order mark is skipped, and the words of a bad line are quoted with
+// their control characters and malformed bytes shown as \xHH.
 std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
                                                      std::string_view file_name);
+
+// The whole of a scenario file, or "file: cannot read: reason" when the read fails or
+// comes short (a file that shrank while read, no memory for its text).
+std::variant<std::string, ScenarioError> read_scenario_file(const std::string& path);
 
 // A key name of the scenario format ("F1", "Enter", "'a'"), or nothing if unknown.
 std::optional<KeyString> key_from_name(std::string_view name);
