@@ -160,7 +160,7 @@ TEST(ScenarioParse, BadLinesAreRefusedWithFileAndLine) {
         {"display accept mode vga16", "display refuse"},
         {"end", "incomplete"},
         {"end 1.5 2", "unexpected"},
-        {"end -3", "time"},
+        {"end -3", "the end is seconds"},
         {"at x key Enter", "time"},
         {"at 1", "incomplete"},
         {"at 1 key", "key name"},
@@ -218,6 +218,83 @@ TEST(ScenarioParse, RepeatsThatWouldCollideAreRefused) {
         ASSERT_NE(e, nullptr) << c.text;
         EXPECT_EQ(e->message, c.says);
     }
+}
+
+TEST(ScenarioParse, TheLargestEndIsAcceptedAndNamedInTheRefusal) {
+    EXPECT_EQ(parse_ok("end 999999999.999999\n").end_us, 999'999'999'999'999);
+    EXPECT_EQ(parse_ok("end 0\nat 0 snap a\n").end_us, 0);
+    for (const char* bad : {"1000000000", "9999999999.5", "1e9"}) {
+        auto parsed = parse_scenario("end " + std::string(bad) + "\n", "t.scn");
+        const auto* e = std::get_if<ScenarioError>(&parsed);
+        ASSERT_NE(e, nullptr) << bad;
+        EXPECT_EQ(e->message, "t.scn:1: the end is seconds from 0 to 999999999.999999 with up "
+                              "to six decimals, not '" + std::string(bad) + "'");
+    }
+}
+
+TEST(ScenarioParse, AnyEventAfterTheEndIsRefusedWithItsLine) {
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"at 5 snap a\nend 3\n", "t.scn:1: the event at 5 comes after the end of the run at 3 (line 2)"},
+        {"end 3\nat 3 snap a\nat 3.000001 key Enter\n",
+         "t.scn:3: the event at 3.000001 comes after the end of the run at 3 (line 1)"},
+        {"end 1\nat 1.5 text \"ab\"\n", "t.scn:2: the event at 1.5 comes after the end"},
+        {"end 1\nat 2 axis y silent\n", "t.scn:2: the event at 2 comes after the end"},
+        {"end 1\nat 2 button a down\n", "t.scn:2: the event at 2 comes after the end"},
+        {"at 600.25 axis x 5\n",
+         "t.scn:1: the event at 600.25 comes after the end of the run at 600 (the default end)"},
+        // The first in file order, not in time order.
+        {"end 1\nat 9 snap b\nat 2 snap a\n", "t.scn:2: the event at 9 comes after the end"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = parse_scenario(c.text, "t.scn");
+        const auto* e = std::get_if<ScenarioError>(&parsed);
+        ASSERT_NE(e, nullptr) << c.text;
+        EXPECT_EQ(e->message.rfind(c.says, 0), 0U) << e->message;
+    }
+    // At the end itself an event still happens.
+    EXPECT_EQ(parse_ok("end 3\nat 3 snap last\n").events.size(), 1U);
+}
+
+TEST(ScenarioParse, ABadLineShowsItsControlCharactersAndMalformedBytesEscaped) {
+    const struct {
+        std::string word;
+        std::string shown;
+    } cases[] = {
+        {"\x1b]0;retitled\x07", "\\x1b]0;retitled\\x07"},  // sets a terminal's title
+        {"\x1b[2J\x1b[H", "\\x1b[2J\\x1b[H"},                // clears it
+        {"a\x7f\x01\x0b\x0c", "a\\x7f\\x01\\x0b\\x0c"},
+        {"\xc2\x9b" "2J", "\\xc2\\x9b" "2J"},  // the one-character CSI of C1
+        {"\xff\xfe", "\\xff\\xfe"},
+        {"\xc0\xaf", "\\xc0\\xaf"},          // overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+        {"\xe2\x82", "\\xe2\\x82"},          // cut short
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // above U+10FFFF
+        {"caf\xc3\xa9\xe2\x82\xac\xf0\x9f\x95\xb9", "caf\xc3\xa9\xe2\x82\xac\xf0\x9f\x95\xb9"},  // kept
+    };
+    for (const auto& c : cases) {
+        for (const std::string& line : {c.word, "at 1 key " + c.word}) {
+            auto parsed = parse_scenario(line + "\n", "t.scn");
+            const auto* e = std::get_if<ScenarioError>(&parsed);
+            ASSERT_NE(e, nullptr) << c.shown;
+            EXPECT_NE(e->message.find("'" + c.shown + "'"), std::string::npos) << e->message;
+        }
+    }
+}
+
+TEST(ScenarioParse, AByteOrderMarkIsSkippedAtTheStartOnly) {
+    const Scenario s = parse_ok("\xEF\xBB\xBF" "end 3\nat 1 snap a\n");
+    EXPECT_EQ(s.end_us, 3'000'000);
+    ASSERT_EQ(s.events.size(), 1U);
+    EXPECT_EQ(s.events[0].line, 2);
+    EXPECT_EQ(parse_ok("\xEF\xBB\xBF").events.size(), 0U);
+
+    auto parsed = parse_scenario("end 3\n\xEF\xBB\xBF" "end 4\n", "t.scn");
+    const auto* e = std::get_if<ScenarioError>(&parsed);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->message.rfind("t.scn:2: unknown directive", 0), 0U) << e->message;
 }
 
 }  // namespace
