@@ -68,7 +68,7 @@ struct Rig {
     ProgramFaults faults{program};
     StepScreen out{screen, faults};
     SpriteSet sprites;
-    Monitor monitor{screen, devices, program.monitor, program.nulls, sprites, faults};
+    Monitor monitor{out, devices, program.monitor, program.nulls, sprites};
 };
 
 void BM_monitor_pass_at_rest(benchmark::State& state) {

@@ -113,7 +113,7 @@ struct MonitorRig {
     StepScreen out{screen, faults};
     SpriteSet sprites;
     MonitorState& state = program.monitor;
-    Monitor monitor{screen, devices, program.monitor, program.nulls, sprites, faults};
+    Monitor monitor{out, devices, program.monitor, program.nulls, sprites};
 };
 
 // Compares a snapshot's text and picture with tests/golden/NAME.txt and NAME.png; with

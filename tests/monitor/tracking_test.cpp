@@ -154,7 +154,7 @@ TEST(FireButtons, HeldOrLatchedReadsOnAndTheLatchIsAskedFirst) {
         MonitorRig rig;
         rig.devices.latched = {c.latched, 0};
         rig.devices.down = {c.down, 0};
-        show_fire_buttons(rig.monitor);
+        show_fire_buttons(rig.screen, rig.devices);
         EXPECT_EQ(rig.text(28, 22, 3), c.shown);
         EXPECT_EQ(rig.screen.cell(28, 22).colour, c.colour);
         EXPECT_EQ(rig.text(30, 22, 3), "OFF");

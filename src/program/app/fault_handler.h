@@ -1,5 +1,5 @@
 // The one fault handler of the run, and the program's faults as the FaultSink that
-// run_step (monitor/step.h) hands them to.
+// run_step (app/step.h) hands them to.
 #pragma once
 
 #include "app/program_state.h"

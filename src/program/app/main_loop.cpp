@@ -33,16 +33,16 @@ KeyString poll(Monitor& m) {
 
 // The rate group and the jump detector's stored steps run on across the calibration.
 void calibrate_and_rebuild(Monitor& m) {
-    m.step([&] { run_null_calibration(m.screen, m.devices, m.nulls); });
+    m.out.step([&](Screen& screen) { run_null_calibration(screen, m.devices, m.nulls); });
     m.out.clear();
-    m.step([&] { draw_plot_axes(m.screen); });
-    m.step([&] { draw_monitor_labels(m.screen); });
+    m.out.step([](Screen& screen) { draw_plot_axes(screen); });
+    m.out.step([](Screen& screen) { draw_monitor_labels(screen); });
     start_monitor(m);
     show_null_readouts(m);
 }
 
 void help_and_restore(Monitor& m) {
-    m.step([&] { run_help_viewer(m.screen, m.devices); });
+    m.out.step([&](Screen& screen) { run_help_viewer(screen, m.devices); });
     redraw_lower_labels(m.out);
 }
 

@@ -21,10 +21,9 @@ int run_program(Screen& screen, Devices& devices, PassWatch* watch) {
         StepScreen out{screen, faults};
         const SpriteSet sprites = prepare_sprites(out);
         out.set_width(std::nullopt, 60);
-        run_step(faults, [&] { draw_plot_axes(screen); });
-        run_step(faults, [&] { draw_monitor_labels(screen); });
-        Monitor monitor{screen, devices, program.monitor, program.nulls, sprites, faults};
-        monitor.watch = watch;
+        out.step([](Screen& s) { draw_plot_axes(s); });
+        out.step([](Screen& s) { draw_monitor_labels(s); });
+        Monitor monitor{out, devices, program.monitor, program.nulls, sprites, watch};
         enter_monitor(monitor);
         show_exit_screen(out, devices);
     } catch (const ProgramEnd&) {

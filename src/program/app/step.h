@@ -1,9 +1,11 @@
-// The retry point of a program step, and Screen output in which every call is one step.
+// The retry point of a program step, and the screen as the steps draw on it: one output
+// call as a step of its own, or an operation run as one step with the Screen it may use.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "machine/faults.h"
 #include "machine/image.h"
@@ -21,8 +23,9 @@ protected:
     ~FaultSink() = default;
 };
 
-// Runs one step; after a recovered fault the whole step runs again. A try block costs
-// nothing until something throws, so this is free on the monitor's hot path.
+// Runs one step that draws nothing (a device call, a computation); after a recovered
+// fault the whole step runs again. A try block costs nothing until something throws, so
+// this is free on the monitor's hot path.
 template <class Step>
 decltype(auto) run_step(FaultSink& sink, Step&& step) {
     for (;;) {
@@ -34,54 +37,60 @@ decltype(auto) run_step(FaultSink& sink, Step&& step) {
     }
 }
 
-// The Screen calls of the main flow, each one a step of its own. Operations that are
-// retried as a whole (the axes, the labels, the fire buttons, one axis's side arrows)
-// use the Screen directly inside a single run_step.
+// The screen of the main flow. It keeps the Screen to itself: the program draws either
+// through one of the calls below, each a step of its own, or inside step(), whose function
+// is handed the Screen for the length of that step and runs again from its start after a
+// recovered fault (the axes, the labels, one axis's side arrows, the fire buttons, the
+// calibration and the help viewer).
 class StepScreen {
 public:
     StepScreen(Screen& screen, FaultSink& sink) : screen_(screen), sink_(sink) {}
 
-    Screen& screen() const { return screen_; }
     FaultSink& sink() const { return sink_; }
 
+    template <class Draw>
+    decltype(auto) step(Draw&& draw) {
+        return run_step(sink_, [&]() -> decltype(auto) { return draw(screen_); });
+    }
+
     void set_mode(Mode mode) {
-        run_step(sink_, [&] { screen_.set_mode(mode); });
+        step([&](Screen& s) { s.set_mode(mode); });
     }
     void set_width(std::optional<int> columns, std::optional<int> rows) {
-        run_step(sink_, [&] { screen_.set_width(columns, rows); });
+        step([&](Screen& s) { s.set_width(columns, rows); });
     }
     void set_text_window(int top, int bottom) {
-        run_step(sink_, [&] { screen_.set_text_window(top, bottom); });
+        step([&](Screen& s) { s.set_text_window(top, bottom); });
     }
     void clear() {
-        run_step(sink_, [&] { screen_.clear(); });
+        step([](Screen& s) { s.clear(); });
     }
     void locate(std::optional<int> row, std::optional<int> column) {
-        run_step(sink_, [&] { screen_.locate(row, column); });
+        step([&](Screen& s) { s.locate(row, column); });
     }
     void set_color(int colour) {
-        run_step(sink_, [&] { screen_.set_color(colour); });
+        step([&](Screen& s) { s.set_color(colour); });
     }
-    void print_text(std::string_view s, bool end_line) {
-        run_step(sink_, [&] { screen_.print_text(s, end_line); });
+    void print_text(std::string_view text, bool end_line) {
+        step([&](Screen& s) { s.print_text(text, end_line); });
     }
     void print_number(std::int16_t n, bool end_line) {
-        run_step(sink_, [&] { screen_.print_number(n, end_line); });
+        step([&](Screen& s) { s.print_number(n, end_line); });
     }
     void print_using(std::string_view picture, double value, bool end_line) {
-        run_step(sink_, [&] { screen_.print_using(picture, value, end_line); });
+        step([&](Screen& s) { s.print_using(picture, value, end_line); });
     }
     void draw_line(int x1, int y1, int x2, int y2, std::optional<int> colour = std::nullopt) {
-        run_step(sink_, [&] { screen_.draw_line(x1, y1, x2, y2, colour); });
+        step([&](Screen& s) { s.draw_line(x1, y1, x2, y2, colour); });
     }
-    void draw_path(std::string_view s) {
-        run_step(sink_, [&] { screen_.draw_path(s); });
+    void draw_path(std::string_view path) {
+        step([&](Screen& s) { s.draw_path(path); });
     }
     Image capture(int x1, int y1, int x2, int y2) {
-        return run_step(sink_, [&] { return screen_.capture(x1, y1, x2, y2); });
+        return step([&](Screen& s) { return s.capture(x1, y1, x2, y2); });
     }
     void put_xor(int x, int y, const Image& image) {
-        run_step(sink_, [&] { screen_.put_xor(x, y, image); });
+        step([&](Screen& s) { s.put_xor(x, y, image); });
     }
 
 private:

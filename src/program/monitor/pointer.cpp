@@ -26,8 +26,7 @@ std::int16_t clamped(std::int16_t pos, std::int16_t low, std::int16_t high) {
 // The side arrows and read-out of one axis, retried as a whole. prev_y is updated
 // before the read-out, so a repeat after a fault in the read-out erases and redraws the
 // arrows at the new place and prints again.
-void move_y_arrows(Monitor& m) {
-    Screen& screen = m.screen;
+void move_y_arrows(Screen& screen, Monitor& m) {
     MonitorState& s = m.state;
     screen.put_xor(y_arrows_x, s.prev_y, m.sprites.y_arrows);
     screen.put_xor(y_arrows_x, s.y_pos, m.sprites.y_arrows);
@@ -37,8 +36,7 @@ void move_y_arrows(Monitor& m) {
     screen.print_using("###", s.y_count, true);
 }
 
-void move_x_arrows(Monitor& m) {
-    Screen& screen = m.screen;
+void move_x_arrows(Screen& screen, Monitor& m) {
     MonitorState& s = m.state;
     screen.put_xor(s.prev_x, x_arrows_y, m.sprites.x_arrows);
     screen.put_xor(s.x_pos, x_arrows_y, m.sprites.x_arrows);
@@ -51,9 +49,8 @@ void move_x_arrows(Monitor& m) {
 // The latch shows a tap between two passes; the held-now query keeps a button that is
 // held down reading "ON " on every pass, not only on passes that follow a clock tick.
 // The latch is asked first on every pass, so its record is cleared as before.
-void show_button(Monitor& m, Button button, int row) {
-    Screen& screen = m.screen;
-    const bool on = m.devices.button_latched(button) != 0 || m.devices.button_down(button) != 0;
+void show_button(Screen& screen, Devices& devices, Button button, int row) {
+    const bool on = devices.button_latched(button) != 0 || devices.button_down(button) != 0;
     screen.set_color(on ? 9 : 1);
     screen.locate(row, 22);
     screen.print_text(on ? "ON " : "OFF", true);
@@ -97,19 +94,19 @@ void monitor_pass(Monitor& m) {
     }
     check_jumps(m);
     if (s.y_pos != s.prev_y) {
-        m.step([&] { move_y_arrows(m); });
+        m.out.step([&](Screen& screen) { move_y_arrows(screen, m); });
     }
     if (s.x_pos != s.prev_x) {
-        m.step([&] { move_x_arrows(m); });
+        m.out.step([&](Screen& screen) { move_x_arrows(screen, m); });
     }
     update_rate_meter(m);
     age_jump_messages(m);
-    m.step([&] { show_fire_buttons(m); });
+    m.out.step([&](Screen& screen) { show_fire_buttons(screen, m.devices); });
 }
 
-void show_fire_buttons(Monitor& m) {
-    show_button(m, Button::a, 28);
-    show_button(m, Button::b, 30);
+void show_fire_buttons(Screen& screen, Devices& devices) {
+    show_button(screen, devices, Button::a, 28);
+    show_button(screen, devices, Button::b, 30);
 }
 
 }  // namespace axisprobe

@@ -19,6 +19,6 @@ void start_monitor(Monitor& m);
 // One sampling-and-display pass, with the jump detector and rate meter inside it.
 void monitor_pass(Monitor& m);
 // "ON " or "OFF" for each fire button.
-void show_fire_buttons(Monitor& m);
+void show_fire_buttons(Screen& screen, Devices& devices);
 
 }  // namespace axisprobe
