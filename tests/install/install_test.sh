@@ -78,14 +78,9 @@ zcat "$root/$doc/changelog.gz" | head -n 1 | grep -q "^axisprobe ($version) " \
     || fail "the changelog's latest entry is not $version"
 
 replay=$root/usr/bin/axisprobe-replay
-if "$replay" --version >"$work/version" 2>&1; then
-    [ "$(cat "$work/version")" = "axisprobe-replay $version" ] \
-        || fail "axisprobe-replay --version says '$(cat "$work/version")'"
-else
-    # A replay tool without --version still answers with its usage.
-    "$replay" --help >"$work/usage" 2>&1 || true
-    grep -q "usage: axisprobe-replay" "$work/usage" || fail "axisprobe-replay gives no usage"
-fi
+shown=$("$replay" --version) || fail "axisprobe-replay --version failed"
+echo "axisprobe-replay --version: $shown"
+[ "$shown" = "axisprobe-replay $version" ] || fail "axisprobe-replay --version does not show $version"
 rc=0
 "$replay" "$source/docs/scenarios/title.scn" --out "$work/out" || rc=$?
 [ "$rc" -eq 3 ] || fail "axisprobe-replay exited with $rc, expected 3 (the scenario's end)"
