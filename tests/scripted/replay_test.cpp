@@ -299,9 +299,14 @@ TEST_F(Replay, OutputFailuresGiveTheSystemsReasonAndLeaveNoCutFile) {
     // A full disk, where this machine lets a test make /dev/full's device node.
     const fs::path full = dir_ / "full";
     fs::create_directories(full);
-    if (::mknod((full / "final.txt").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+    const fs::path node = full / "final.txt";
+    const int probe = ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0
+                          ? ::open(node.c_str(), O_WRONLY)
+                          : -1;
+    if (probe < 0) {
         GTEST_SKIP() << "no device node for a full disk here";
     }
+    ::close(probe);
     EXPECT_EQ(replay({scenario, "--out", full}), 1);
     EXPECT_EQ(err_, "axisprobe-replay: cannot write " + (full / "final.txt").string() +
                         ": No space left on device\n");

@@ -15,7 +15,13 @@ std::string section_row(const std::string& snap, const std::string& section, int
     if (start == std::string::npos) {
         return "<no " + section + ">";
     }
-    const std::string tag = "\n" + std::string(row < 10 ? "0" : "") + std::to_string(row) + "|";
+    // Appended piece by piece: g++ 12 at -O3 sees a false overlap in "\n" + std::string(...).
+    std::string tag = "\n";
+    if (row < 10) {
+        tag += '0';
+    }
+    tag += std::to_string(row);
+    tag += '|';
     const auto at = snap.find(tag, start + section.size() + 1);
     if (at == std::string::npos) {
         return "<no row>";
