@@ -6,7 +6,9 @@
 namespace axisprobe {
 
 inline constexpr double tick_seconds = 65536.0 / 1193182.0;
-inline constexpr std::int64_t day_us = 86'400'000'000;
+// The length of a day, the one figure behind every midnight wrap.
+inline constexpr std::int64_t seconds_per_day = 86'400;
+inline constexpr std::int64_t day_us = seconds_per_day * 1'000'000;
 
 namespace tick_detail {
 inline constexpr std::int64_t per_us_num = 1'193'182;

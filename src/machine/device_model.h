@@ -27,4 +27,15 @@ inline float clock_reading(std::int64_t day_time_us) {
     return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 
+// The seconds from one clock reading to a later one. The clock starts again at 0 at
+// midnight, so a reading below the start lies past midnight: it counts from the start
+// through midnight to it. In double, so the day added costs the difference no precision.
+inline double seconds_between_readings(float start_s, float end_s) {
+    double seconds = static_cast<double>(end_s) - static_cast<double>(start_s);
+    if (seconds < 0.0) {
+        seconds += static_cast<double>(seconds_per_day);
+    }
+    return seconds;
+}
+
 }  // namespace axisprobe

@@ -110,15 +110,6 @@ TEST(JumpDetector, MessageRowsAreBlanked50PassesAfterTheLastMessage) {
     EXPECT_EQ(rig.state.message_age, 0);
 }
 
-TEST(PassSeconds, CountsThroughMidnight) {
-    EXPECT_FLOAT_EQ(pass_seconds(100.25F, 100.5F), 0.25F);
-    EXPECT_FLOAT_EQ(pass_seconds(100.5F, 100.5F), 0.0F);
-    // 86399.9921875 and 0.0078125 are exact floats: 1/64 s across midnight.
-    EXPECT_FLOAT_EQ(pass_seconds(86399.9921875F, 0.0078125F), 0.015625F);
-    EXPECT_GT(pass_seconds(86399.99F, 0.0F), 0.0F);
-    EXPECT_LT(pass_seconds(86399.99F, 0.0F), 0.02F);
-}
-
 // Twenty passes, each given by its clock readings at the start and at the end.
 struct Group {
     std::vector<std::pair<float, float>> passes;

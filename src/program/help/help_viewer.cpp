@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/key_wait.h"
+#include "machine/device_model.h"
 #include "help/help_pager.h"
 #include "help/help_topics.h"
 #include "app/blank_rows.h"
@@ -44,25 +45,12 @@ const HelpTopic* topic_for(const KeyString& key) {
     return nullptr;
 }
 
-// The clock reads whole hundredths; counting in them keeps the comparison exact.
-std::int32_t hundredths(float seconds) {
-    return static_cast<std::int32_t>(std::lround(static_cast<double>(seconds) * 100.0));
-}
-
-// One second of the time-of-day clock. The clock starts again at 0 at midnight, so a
-// reading below the start counts from the start plus a whole day: a pause begun just
-// before midnight still ends after a second instead of never.
+// One second of the time-of-day clock, counted in its whole hundredths so that the
+// comparison is exact; a pause begun just before midnight still ends after a second.
 void pause_one_second(Devices& devices) {
-    constexpr std::int32_t day_hundredths = 86'400 * 100;
-    const std::int32_t start = hundredths(devices.seconds_since_midnight());
-    for (;;) {
-        std::int32_t elapsed = hundredths(devices.seconds_since_midnight()) - start;
-        if (elapsed < 0) {
-            elapsed += day_hundredths;
-        }
-        if (elapsed >= 100) {
-            return;
-        }
+    const float start = devices.seconds_since_midnight();
+    while (std::lround(seconds_between_readings(start, devices.seconds_since_midnight()) *
+                       100.0) < 100) {
     }
 }
 

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "machine/device_model.h"
 #include "machine/faults.h"
 
 namespace axisprobe {
 
 namespace {
 
-constexpr double seconds_per_day = 86400.0;
 constexpr std::string_view blank_30 = "                              ";
 
 std::int16_t step_size(std::int16_t pos, std::int16_t prev) {
@@ -39,15 +39,6 @@ void report_jump(Monitor& m, const JumpRow& where, std::int16_t d) {
 
 }  // namespace
 
-float pass_seconds(float start, float end) {
-    // In double, so the day added past midnight costs no precision of the difference.
-    double seconds = static_cast<double>(end) - static_cast<double>(start);
-    if (seconds < 0.0) {
-        seconds += seconds_per_day;
-    }
-    return static_cast<float>(seconds);
-}
-
 void begin_pass_timing(Monitor& m) {
     m.state.pass_start = m.step([&] { return m.devices.seconds_since_midnight(); });
 }
@@ -74,7 +65,8 @@ void check_jumps(Monitor& m) {
 void update_rate_meter(Monitor& m) {
     MonitorState& s = m.state;
     s.pass_end = m.step([&] { return m.devices.seconds_since_midnight(); });
-    s.rate_total = pass_seconds(s.pass_start, s.pass_end) + s.rate_total;
+    s.rate_total = static_cast<float>(seconds_between_readings(s.pass_start, s.pass_end)) +
+                   s.rate_total;
     ++s.rate_passes;
     if (s.rate_passes < 20) {
         return;

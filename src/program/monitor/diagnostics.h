@@ -5,10 +5,6 @@
 
 namespace axisprobe {
 
-// The seconds between two clock readings; a reading below the start lies past
-// midnight and counts from the start through midnight to it.
-float pass_seconds(float start, float end);
-
 // pass_start from the clock.
 void begin_pass_timing(Monitor& m);
 // Stores this pass's step (phase 0) or compares it with the stored one (phase 1) and
