@@ -1,4 +1,5 @@
 // The fire-button latch: a button counts as held when it is down at a clock-tick instant.
+// The live and the scripted hosts both keep one per button.
 #pragma once
 
 #include <cstdint>
@@ -6,12 +7,6 @@
 #include "machine/clock_tick.h"
 
 namespace axisprobe {
-
-// Tick instants in [0, t] of the day-time line (microseconds since a midnight, past one
-// day on later days); the count starts again from each midnight, as the PC's did.
-inline std::int64_t tick_instants_through(std::int64_t day_time_us) {
-    return tick_instants_before(day_time_us + 1);
-}
 
 // Fed with the button's changes in time order (the times the events were taken in), so a
 // press shorter than one program pass still counts when a tick instant falls inside it,
@@ -25,8 +20,6 @@ public:
     // Whether a tick instant up to now_us found the button held since the previous take;
     // clears the record.
     bool take(std::int64_t now_us);
-
-    bool down() const { return down_; }
 
 private:
     void advance(std::int64_t t_us);

@@ -21,6 +21,11 @@ using testing::VirtualStick;
 // The first tick instant after midnight is at 65536 / 1193182 s = 54,925.4 us.
 constexpr std::int64_t first_tick_us = 54'925;
 
+// Tick instants in [0, t] of the day-time line.
+std::int64_t tick_instants_through(std::int64_t day_time_us) {
+    return tick_instants_before(day_time_us + 1);
+}
+
 TEST(ButtonLatch, CountsAPressOnlyWhenATickInstantFallsInsideIt) {
     struct Case {
         const char* what;

@@ -34,10 +34,8 @@ ScriptedDevices::ScriptedDevices(const Scenario& scenario)
     : costs_(scenario.costs),
       clock_start_us_(scenario.clock_start_us),
       end_us_(scenario.end_us),
-      events_(scenario.events) {
-    for (ButtonState& b : buttons_) {
-        b.last_query_us = clock_start_us_;
-    }
+      events_(scenario.events),
+      latches_{ButtonLatch(clock_start_us_), ButtonLatch(clock_start_us_)} {
     // next_stop_us_ is 0, so the first call applies the events of time 0.
 }
 
@@ -71,14 +69,9 @@ void ScriptedDevices::apply(const Event& event) {
             axis.next = 0;
         }
     } else if (const auto* button_event = std::get_if<ButtonEvent>(&event.what)) {
-        ButtonState& b = buttons_[static_cast<std::size_t>(button_event->button)];
-        if (button_event->down && !b.down) {
-            b.down = true;
-            b.down_since_us = absolute_us();
-        } else if (!button_event->down && b.down) {
-            b.latched = b.latched || held_at_unreported_tick(b);
-            b.down = false;
-        }
+        const auto b = static_cast<std::size_t>(button_event->button);
+        buttons_down_[b] = button_event->down;
+        latches_[b].set(absolute_us(), button_event->down);
     } else if (const auto* snap = std::get_if<SnapEvent>(&event.what)) {
         if (snap_) {
             snap_(snap->name);
@@ -107,24 +100,16 @@ std::int16_t ScriptedDevices::read_axis(int axis_number) {
     return axis.count;
 }
 
-bool ScriptedDevices::held_at_unreported_tick(const ButtonState& b) const {
-    const std::int64_t from = std::max(b.down_since_us, b.last_query_us);
-    return tick_instants_before(absolute_us()) > tick_instants_before(from);
-}
-
 std::int16_t ScriptedDevices::button_down(Button button) {
     reach_stops();
-    const bool down = buttons_[static_cast<std::size_t>(button)].down;
+    const bool down = buttons_down_[static_cast<std::size_t>(button)];
     now_us_ += costs_.button_down_us;
     return down ? 1 : 0;
 }
 
 std::int16_t ScriptedDevices::button_latched(Button button) {
     reach_stops();
-    ButtonState& b = buttons_[static_cast<std::size_t>(button)];
-    const bool seen = b.latched || (b.down && held_at_unreported_tick(b));
-    b.latched = false;
-    b.last_query_us = absolute_us();
+    const bool seen = latches_[static_cast<std::size_t>(button)].take(absolute_us());
     now_us_ += costs_.button_latched_us;
     return seen ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "machine/button_latch.h"
 #include "machine/device_model.h"
 #include "machine/devices.h"
 #include "machine/type_ahead.h"
@@ -54,12 +55,6 @@ private:
         std::vector<std::int16_t> counts;  // what the next reads return; the last holds
         std::size_t next = 0;
     };
-    struct ButtonState {
-        bool down = false;
-        std::int64_t down_since_us = 0;  // absolute: clock start + virtual time
-        bool latched = false;            // held at a tick since the last query
-        std::int64_t last_query_us = 0;  // absolute; ticks before it were reported
-    };
 
     // The single comparison on every call; the rest only when an event or the end is due.
     void reach_stops() {
@@ -70,9 +65,8 @@ private:
     void apply_due_events();
     void apply(const Event& event);
     void wait_for_speaker();
+    // The time of day of the virtual clock, in microseconds since the start's midnight.
     std::int64_t absolute_us() const { return clock_start_us_ + now_us_; }
-    // Whether the button was held at a tick instant it has not reported yet, up to now.
-    bool held_at_unreported_tick(const ButtonState& b) const;
 
     Costs costs_;
     std::int64_t clock_start_us_;
@@ -86,7 +80,8 @@ private:
     TypeAhead keys_;
 
     std::array<Axis, 2> axes_{};
-    std::array<ButtonState, 2> buttons_{};
+    std::array<bool, 2> buttons_down_{};
+    std::array<ButtonLatch, 2> latches_;  // fed with every change at its time of day
     std::int64_t sounding_until_us_ = 0;
 
     std::string log_;
