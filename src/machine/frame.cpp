@@ -71,11 +71,6 @@ const std::uint8_t* frame_pixels(const Screen& screen, FrameScratch& scratch) {
     return scratch.stretched.data();
 }
 
-void frame_indices(const Screen& screen, FrameScratch& scratch, std::vector<std::uint8_t>& out) {
-    const std::uint8_t* frame = frame_pixels(screen, scratch);
-    out.assign(frame, frame + static_cast<std::size_t>(frame_width) * frame_height);
-}
-
 void rows_to_argb(const std::uint8_t* frame, int first_row, int rows, std::uint32_t* out,
                   int pitch_pixels) {
     for (int y = 0; y < rows; ++y) {

@@ -10,8 +10,9 @@
 
 namespace axisprobe {
 
-inline constexpr int frame_width = 640;
-inline constexpr int frame_height = 480;
+// The window shows the picture of the Screen's graphics mode, whose size is the Screen's.
+inline constexpr int frame_width = Screen::width_px;
+inline constexpr int frame_height = Screen::height_px;
 
 // Buffers kept between frames so that presenting allocates nothing.
 struct FrameScratch {
@@ -22,9 +23,6 @@ struct FrameScratch {
 // The frame's 640 x 480 colour indices, row by row: the Screen's own pixels in vga16, the
 // stretched text picture (held in scratch) otherwise.
 const std::uint8_t* frame_pixels(const Screen& screen, FrameScratch& scratch);
-
-// A copy of the frame's colour indices.
-void frame_indices(const Screen& screen, FrameScratch& scratch, std::vector<std::uint8_t>& out);
 
 // The part of the frame that shows a region of the Screen's picture (see
 // Screen::take_changes): the same region in vga16; in a text mode every frame pixel whose

@@ -12,6 +12,7 @@
 #include "machine/changed_regions.h"
 #include "machine/frame.h"
 #include "machine/screen.h"
+#include "frame_indices.h"
 
 namespace axisprobe {
 namespace {

@@ -10,6 +10,7 @@
 #include "machine/frame.h"
 #include "sdl/sdl_display.h"
 #include "sdl_rig.h"
+#include "../machine/frame_indices.h"
 
 namespace axisprobe::sdl {
 namespace {
