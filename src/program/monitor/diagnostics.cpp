@@ -6,6 +6,7 @@
 
 #include "machine/device_model.h"
 #include "machine/faults.h"
+#include "monitor/axes.h"
 
 namespace axisprobe {
 
@@ -17,21 +18,12 @@ std::int16_t step_size(std::int16_t pos, std::int16_t prev) {
     return static_cast<std::int16_t>(std::abs(pos - prev));
 }
 
-struct JumpRow {
-    int colour;
-    int row;
-    std::string_view roll_over;
-    std::string_view flat_spot;
-};
-constexpr JumpRow y_jumps{12, 50, "Y AXIS ROLL OVER AT", "Y AXIS FLAT SPOT AT"};
-constexpr JumpRow x_jumps{11, 52, "X AXIS ROLL OVER AT", "X AXIS FLAT SPOT AT"};
-
 // The number is the difference of two pointer steps in pixels; the word after it is
 // "COUNTS" all the same.
-void report_jump(Monitor& m, const JumpRow& where, std::int16_t d) {
-    m.out.set_color(where.colour);
-    m.out.locate(where.row, 2);
-    m.out.print_text(d > 250 ? where.roll_over : where.flat_spot, false);
+void report_jump(Monitor& m, const MonitorAxis& axis, std::int16_t d) {
+    m.out.set_color(axis.colour);
+    m.out.locate(axis.jump_row, jump_column);
+    m.out.print_text(d > 250 ? axis.roll_over : axis.flat_spot, false);
     m.out.print_number(d, false);
     m.out.print_text("COUNTS ", true);
     m.state.message_age = 0;
@@ -54,11 +46,11 @@ void check_jumps(Monitor& m) {
     s.second_step_x = step_size(s.x_pos, s.prev_x);
     const std::int16_t dy = step_size(s.first_step_y, s.second_step_y);
     if (dy > 25) {
-        report_jump(m, y_jumps, dy);
+        report_jump(m, y_axis, dy);
     }
     const std::int16_t dx = step_size(s.first_step_x, s.second_step_x);
     if (dx > 25) {
-        report_jump(m, x_jumps, dx);
+        report_jump(m, x_axis, dx);
     }
 }
 
@@ -95,9 +87,9 @@ void age_jump_messages(Monitor& m) {
         s.step_phase = 0;
     }
     if (++s.message_age == 50) {
-        m.out.locate(50, 2);
+        m.out.locate(y_axis.jump_row, jump_column);
         m.out.print_text(blank_30, true);
-        m.out.locate(52, 2);
+        m.out.locate(x_axis.jump_row, jump_column);
         m.out.print_text(blank_30, true);
         s.message_age = 0;
     }

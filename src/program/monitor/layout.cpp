@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/blank_rows.h"
+#include "monitor/axes.h"
 
 namespace axisprobe {
 
@@ -30,14 +31,14 @@ void write_lower_labels(Out& out) {
     out.set_color(15);
     write_at(out, 40, 5, "CALIBRATE NULL      F2");
 
-    out.set_color(12);
+    out.set_color(y_axis.colour);
     out.locate(44, 5);
     out.print_text("SET Y NULL          ", false);
     out.print_text("\x18", false);
     out.print_text(" ", false);
     out.print_text("\x19", true);
 
-    out.set_color(11);
+    out.set_color(x_axis.colour);
     out.locate(46, 5);
     out.print_text("SET X NULL          ", false);
     out.print_text("\x1b", false);
@@ -58,41 +59,19 @@ void draw_bar(Screen& screen, int y) {
 
 // One axis's block of the upper panel: caption, measured-value label, null label with
 // "128", the bar graph and the scale numerals above the other axis's bar.
-struct AxisLabels {
-    int colour;
-    int caption_row;
-    const char* caption;
-    int null_row;
-    const char* null_label;
-    int bar_y;
-    // Drawn in the pen colour of this axis's bar, above the other bar.
-    const char* scale[3];
-};
-
-constexpr AxisLabels y_axis_labels{
-    12, 6, "Y AXIS", 10, "Null Set Value : ", 95,
-    {"BM 30,168;U6;R3;D6;L3",
-     "BM 90,168;U6; BM 96,168;L3;U3;R3;U3;L3;BM 99,168;R3;U6;L3;D3;R3;L3;D3",
-     "BM 150,168;L3;U3;R3;U3;L3;BM 153,168;R3;U3;L3;U3;R3;BM 159,168;R3;U3;L3;D3;U6;R3"}};
-constexpr AxisLabels x_axis_labels{
-    11, 16, "X AXIS", 20, "Null Set value : ", 175,
-    {"BM 30,88;U6;R3;D6;L3",
-     "BM 90,88;U6; BM 96,88;L3;U3;R3;U3;L3;BM 99,88;R3;U6;L3;D3;R3;L3;D3",
-     "BM 150,88;L3;U3;R3;U3;L3;BM 153,88;R3;U3;L3;U3;R3;BM 159,88;R3;U3;L3;D3;U6;R3"}};
-
-void draw_axis_labels(Screen& screen, const AxisLabels& axis) {
+void draw_axis_labels(Screen& screen, const MonitorAxis& axis) {
     screen.set_color(axis.colour);
-    write_at(screen, axis.caption_row, 10, axis.caption);
+    write_at(screen, axis.caption_row, caption_column, axis.caption);
     screen.set_color(15);
-    write_at(screen, axis.caption_row + 2, 5, "Measured Value :");
-    screen.locate(axis.null_row, 5);
+    write_at(screen, axis.count_row, label_column, "Measured Value :");
+    screen.locate(axis.null_row, label_column);
     screen.print_text(axis.null_label, false);
     screen.set_color(axis.colour);
     screen.print_text("128", true);
     draw_bar(screen, axis.bar_y);
     // The scale numerals carry no colour of their own: they take the pen colour of the
     // bar just drawn, so the Y bar's colour labels the X bar's scale and the reverse.
-    for (const char* numeral : axis.scale) {
+    for (const std::string_view numeral : axis.scale) {
         screen.draw_path(numeral);
     }
 }
@@ -118,13 +97,12 @@ void draw_plot_axes(Screen& screen) {
 }
 
 void draw_monitor_labels(Screen& screen) {
-    draw_axis_labels(screen, y_axis_labels);
-    draw_axis_labels(screen, x_axis_labels);
-
-    screen.set_color(12);
-    write_at(screen, 2, 52, "Y");
-    screen.set_color(11);
-    write_at(screen, 26, 29, "X");
+    draw_axis_labels(screen, y_axis);
+    draw_axis_labels(screen, x_axis);
+    for (const MonitorAxis* axis : {&y_axis, &x_axis}) {
+        screen.set_color(axis->colour);
+        write_at(screen, axis->letter_row, axis->letter_column, axis->letter);
+    }
 
     write_lower_labels(screen);
 }

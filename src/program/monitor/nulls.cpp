@@ -5,44 +5,38 @@
 #include <algorithm>
 
 #include "machine/rounding.h"
+#include "monitor/axes.h"
 
 namespace axisprobe {
 
 namespace {
 
 // Free format, then two spaces that wipe the tail of a longer value printed before.
-void print_readout(StepScreen& out, std::int16_t value) {
+void show_readout(StepScreen& out, const MonitorAxis& axis, std::int16_t value) {
+    out.set_color(axis.colour);
+    out.locate(axis.null_row, null_column);
     out.print_number(value, false);
     out.print_text("  ", true);
 }
 
-void show_y_readout(Monitor& m) {
-    m.out.set_color(12);
-    m.out.locate(10, 21);
-    print_readout(m.out, m.nulls.y_null);
-}
-
-void show_x_readout(Monitor& m) {
-    m.out.set_color(11);
-    m.out.locate(20, 21);
-    print_readout(m.out, m.nulls.x_null);
-}
-
 // The marker is erased and drawn again even when a bound kept the value: the screen
 // then looks the same.
+void move_marker(Monitor& m, const MonitorAxis& axis, std::int16_t& left,
+                 std::int16_t null_value, const Image& marker) {
+    m.out.put_xor(left, axis.bar_y, marker);
+    left = marker_left(null_value);
+    m.out.put_xor(left, axis.bar_y, marker);
+}
+
 void update_y(Monitor& m) {
-    m.out.put_xor(m.state.y_marker_left, 95, m.sprites.y_marker);
-    m.state.y_marker_left = marker_left(m.nulls.y_null);
-    m.out.put_xor(m.state.y_marker_left, 95, m.sprites.y_marker);
-    show_y_readout(m);
+    move_marker(m, y_axis, m.state.y_marker_left, m.nulls.y_null, m.sprites.y_marker);
+    show_readout(m.out, y_axis, m.nulls.y_null);
     m.state.y_offset = y_offset_for(m.nulls.y_null);
 }
 
 void update_x(Monitor& m) {
-    m.out.put_xor(m.state.x_marker_left, 175, m.sprites.x_marker);
-    m.state.x_marker_left = marker_left(m.nulls.x_null);
-    m.out.put_xor(m.state.x_marker_left, 175, m.sprites.x_marker);
-    show_x_readout(m);
+    move_marker(m, x_axis, m.state.x_marker_left, m.nulls.x_null, m.sprites.x_marker);
+    show_readout(m.out, x_axis, m.nulls.x_null);
     m.state.x_offset = x_offset_for(m.nulls.x_null);
 }
 
@@ -69,9 +63,9 @@ std::int16_t x_offset_for(std::int16_t x_null) {
 
 void place_null_markers(Monitor& m) {
     m.state.x_marker_left = marker_left(m.nulls.x_null);
-    m.out.put_xor(m.state.x_marker_left, 175, m.sprites.x_marker);
+    m.out.put_xor(m.state.x_marker_left, x_axis.bar_y, m.sprites.x_marker);
     m.state.y_marker_left = marker_left(m.nulls.y_null);
-    m.out.put_xor(m.state.y_marker_left, 95, m.sprites.y_marker);
+    m.out.put_xor(m.state.y_marker_left, y_axis.bar_y, m.sprites.y_marker);
 }
 
 void derive_pointer_offsets(Monitor& m) {
@@ -96,8 +90,8 @@ void adjust_null(Monitor& m, KeyString key) {
 }
 
 void show_null_readouts(Monitor& m) {
-    show_x_readout(m);
-    show_y_readout(m);
+    show_readout(m.out, x_axis, m.nulls.x_null);
+    show_readout(m.out, y_axis, m.nulls.y_null);
 }
 
 }  // namespace axisprobe

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "monitor/axes.h"
 #include "monitor/diagnostics.h"
 #include "monitor/nulls.h"
 #include "machine/rounding.h"
@@ -23,6 +24,12 @@ std::int16_t clamped(std::int16_t pos, std::int16_t low, std::int16_t high) {
     return std::clamp(pos, low, high);
 }
 
+void print_count(Screen& screen, const MonitorAxis& axis, std::int16_t count) {
+    screen.set_color(axis.colour);
+    screen.locate(axis.count_row, count_column);
+    screen.print_using("###", count, true);
+}
+
 // The side arrows and read-out of one axis, retried as a whole. prev_y is updated
 // before the read-out, so a repeat after a fault in the read-out erases and redraws the
 // arrows at the new place and prints again.
@@ -31,9 +38,7 @@ void move_y_arrows(Screen& screen, Monitor& m) {
     screen.put_xor(y_arrows_x, s.prev_y, m.sprites.y_arrows);
     screen.put_xor(y_arrows_x, s.y_pos, m.sprites.y_arrows);
     s.prev_y = s.y_pos;
-    screen.set_color(12);
-    screen.locate(8, 22);
-    screen.print_using("###", s.y_count, true);
+    print_count(screen, y_axis, s.y_count);
 }
 
 void move_x_arrows(Screen& screen, Monitor& m) {
@@ -41,9 +46,7 @@ void move_x_arrows(Screen& screen, Monitor& m) {
     screen.put_xor(s.prev_x, x_arrows_y, m.sprites.x_arrows);
     screen.put_xor(s.x_pos, x_arrows_y, m.sprites.x_arrows);
     s.prev_x = s.x_pos;
-    screen.set_color(11);
-    screen.locate(18, 22);
-    screen.print_using("###", s.x_count, true);
+    print_count(screen, x_axis, s.x_count);
 }
 
 // The latch shows a tap between two passes; the held-now query keeps a button that is
