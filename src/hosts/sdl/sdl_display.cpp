@@ -1,8 +1,14 @@
-// The live display: the window, its scaling and the paced presenting of the picture.
+// The live display: the window, the picture scaled into its surface, and the paced
+// presenting of the rectangles that changed.
 #include "sdl/sdl_display.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
+
+#include "machine/palette.h"
 
 namespace axisprobe::sdl {
 
@@ -23,38 +29,116 @@ int initial_scale() {
 
 std::string sdl_failure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// The first of `to` pixels whose source (pixel * from / to, rounded down) is at least
+// `source`, for a span of `from` source pixels shown on `to`.
+int first_showing(int source, int from, int to) {
+    return static_cast<int>((static_cast<long long>(source) * to + from - 1) / from);
+}
+
+// One pixel of the surface's format, of bytes_per_pixel bytes.
+template <int bytes_per_pixel>
+void put_pixel(std::uint8_t* p, std::uint32_t value) {
+    if constexpr (bytes_per_pixel == 4) {
+        std::memcpy(p, &value, 4);
+    } else if constexpr (bytes_per_pixel == 2) {
+        const auto v = static_cast<std::uint16_t>(value);
+        std::memcpy(p, &v, 2);
+    } else if constexpr (bytes_per_pixel == 1) {
+        *p = static_cast<std::uint8_t>(value);
+    } else {
+        // Three bytes, in the order SDL keeps them.
+        if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+            p[0] = static_cast<std::uint8_t>(value);
+            p[1] = static_cast<std::uint8_t>(value >> 8);
+            p[2] = static_cast<std::uint8_t>(value >> 16);
+        } else {
+            p[0] = static_cast<std::uint8_t>(value >> 16);
+            p[1] = static_cast<std::uint8_t>(value >> 8);
+            p[2] = static_cast<std::uint8_t>(value);
+        }
+    }
+}
+
+// Window columns first..last of one picture row from one frame row.
+template <int bytes_per_pixel>
+void scale_row(const std::uint8_t* frame_row, const int* source_column, int count,
+               const std::array<std::uint32_t, 16>& colours, std::uint8_t* out) {
+    for (int i = 0; i < count; ++i, out += bytes_per_pixel) {
+        put_pixel<bytes_per_pixel>(out, colours[frame_row[source_column[i]] & 0x0F]);
+    }
+}
+
+using RowScaler = void (*)(const std::uint8_t*, const int*, int,
+                           const std::array<std::uint32_t, 16>&, std::uint8_t*);
+
+RowScaler row_scaler(int bytes_per_pixel) {
+    switch (bytes_per_pixel) {
+        case 1:
+            return scale_row<1>;
+        case 2:
+            return scale_row<2>;
+        case 3:
+            return scale_row<3>;
+        default:
+            return scale_row<4>;
+    }
+}
+
 }  // namespace
 
+PictureLayout PictureLayout::for_window(int window_width, int window_height) {
+    PictureLayout layout;
+    const int steps = std::min(window_width / frame_width, window_height / frame_height);
+    if (steps >= 2) {
+        layout.width = frame_width * steps;
+        layout.height = frame_height * steps;
+    } else if (window_width * frame_height >= window_height * frame_width) {
+        layout.height = window_height;
+        layout.width = window_height * frame_width / frame_height;
+    } else {
+        layout.width = window_width;
+        layout.height = window_width * frame_height / frame_width;
+    }
+    layout.width = std::max(layout.width, 1);
+    layout.height = std::max(layout.height, 1);
+    layout.x = (window_width - layout.width) / 2;
+    layout.y = (window_height - layout.height) / 2;
+    return layout;
+}
+
+Region PictureLayout::window_region(const Region& frame_region) const {
+    const int left = first_showing(frame_region.x, frame_width, width);
+    const int top = first_showing(frame_region.y, frame_height, height);
+    return Region{x + left, y + top, first_showing(frame_region.right(), frame_width, width) - left,
+                  first_showing(frame_region.bottom(), frame_height, height) - top};
+}
+
 SdlDisplay::SdlDisplay(const LiveClock& clock) : clock_(clock) {
-    // Nearest-pixel scaling keeps the period's hard pixel edges. No vsync, whatever the
-    // environment says: a present waiting for the refresh would hold up a program step.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
+    // On X11 a window's surface is sent to the server as it stands, rectangle by
+    // rectangle; SDL's default there would route it through OpenGL, which uploads and
+    // presents the whole window each time. Other systems keep SDL's choice, and the
+    // environment may still ask for either.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     const int scale = initial_scale();
     window_ = SDL_CreateWindow("AXISPROBE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                frame_width * scale, frame_height * scale, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) {
         throw DisplayUnavailable(sdl_failure("SDL_CreateWindow"));
     }
+    if (!take_surface()) {
+        const std::string failure = sdl_failure("SDL_GetWindowSurface");
+        SDL_DestroyWindow(window_);
+        throw DisplayUnavailable(failure);
+    }
+    // Last, once nothing may make the window anew (which would lose it).
     SDL_SetWindowMinimumSize(window_, frame_width / 2, frame_height / 2);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-        const std::string failure = sdl_failure("SDL_CreateRenderer");
-        SDL_DestroyWindow(window_);
-        throw DisplayUnavailable(failure);
-    }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, frame_width, frame_height);
-    if (texture_ == nullptr) {
-        const std::string failure = sdl_failure("SDL_CreateTexture");
-        SDL_DestroyRenderer(renderer_);
-        SDL_DestroyWindow(window_);
-        throw DisplayUnavailable(failure);
-    }
-    SDL_RenderSetLogicalSize(renderer_, frame_width, frame_height);
-    update_scale();
+    shown_.assign(static_cast<std::size_t>(frame_width) * frame_height, 0);
     update_refresh();
 }
+
+SdlDisplay::~SdlDisplay() { SDL_DestroyWindow(window_); }
 
 void SdlDisplay::update_refresh() {
     // 60 Hz where the display does not say.
@@ -65,10 +149,23 @@ void SdlDisplay::update_refresh() {
     refresh_interval_us_ = 1'000'000 / hz;
 }
 
-SdlDisplay::~SdlDisplay() {
-    SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
+bool SdlDisplay::take_surface() {
+    surface_ = SDL_GetWindowSurface(window_);
+    if (surface_ == nullptr) {
+        return false;
+    }
+    layout_ = PictureLayout::for_window(surface_->w, surface_->h);
+    source_column_.resize(static_cast<std::size_t>(layout_.width));
+    for (int i = 0; i < layout_.width; ++i) {
+        source_column_[static_cast<std::size_t>(i)] = i * frame_width / layout_.width;
+    }
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+        const std::uint32_t rgb = palette_rgb[i];
+        colours_[i] = SDL_MapRGB(surface_->format, static_cast<Uint8>(rgb >> 16),
+                                 static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+    }
+    must_redraw_ = true;
+    return true;
 }
 
 bool SdlDisplay::can_show_mode(Mode /*mode*/) { return true; }
@@ -76,37 +173,24 @@ bool SdlDisplay::can_show_mode(Mode /*mode*/) { return true; }
 // The window scales every grid the adapter has; which grids those are is Screen's to say.
 bool SdlDisplay::can_show_grid(Mode /*mode*/, int /*columns*/, int /*rows*/) { return true; }
 
-void SdlDisplay::changed(const Screen& screen, ScreenChange /*what*/) {
-    screen_ = &screen;
-    must_present_ = true;
-    present_if_due();
-}
-
-void SdlDisplay::update_scale() {
-    // Whole steps where the window holds at least twice the picture; below that a whole
-    // step would leave the picture at its smallest, so it is scaled freely instead.
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const bool whole_steps = width >= 2 * frame_width && height >= 2 * frame_height;
-    SDL_RenderSetIntegerScale(renderer_, whole_steps ? SDL_TRUE : SDL_FALSE);
-}
+void SdlDisplay::changed(const Screen& /*screen*/, ScreenChange /*what*/) { present_if_due(); }
 
 void SdlDisplay::window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            update_scale();
-            must_present_ = true;
+            // The surface of the old size is gone; the next draw takes the new one.
+            surface_ = nullptr;
+            must_redraw_ = true;
             break;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             update_refresh();
-            must_present_ = true;
+            must_resend_ = true;
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            must_present_ = true;
+            must_resend_ = true;
             break;
         default:
             break;
@@ -126,54 +210,129 @@ void SdlDisplay::present_if_due() {
     }
 }
 
-bool SdlDisplay::draw() {
-    if (screen_ == nullptr) {
-        return false;
-    }
-    // Much of what the program prints is what the screen already held (the button read-outs
-    // every pass), so only rows whose pixels differ from the shown frame are converted and
-    // uploaded, and an unchanged picture is not presented at all.
-    const std::uint8_t* frame = frame_pixels(*screen_, scratch_);
-    presented_change_ = screen_->change_count();
-    const auto row_at = [](const std::uint8_t* pixels, int y) {
-        return pixels + static_cast<std::size_t>(y) * frame_width;
-    };
-    int first = 0;
-    int last = frame_height - 1;
-    if (!must_present_ && !shown_.empty()) {
-        while (first < frame_height &&
-               std::memcmp(row_at(frame, first), row_at(shown_.data(), first), frame_width) == 0) {
+Region SdlDisplay::differing(const std::uint8_t* frame, const Region& frame_region) {
+    int left = frame_region.right();
+    int right = frame_region.x;
+    int top = -1;
+    int bottom = -1;
+    for (int y = frame_region.y; y < frame_region.bottom(); ++y) {
+        const std::size_t start = static_cast<std::size_t>(y) * frame_width +
+                                  static_cast<std::size_t>(frame_region.x);
+        const std::uint8_t* now = frame + start;
+        std::uint8_t* shown = shown_.data() + start;
+        const auto width = static_cast<std::size_t>(frame_region.width);
+        if (std::memcmp(now, shown, width) == 0) {
+            continue;
+        }
+        int first = 0;
+        while (now[first] == shown[first]) {
             ++first;
         }
-        if (first == frame_height) {
-            return false;
-        }
-        while (std::memcmp(row_at(frame, last), row_at(shown_.data(), last), frame_width) == 0) {
+        int last = frame_region.width - 1;
+        while (now[last] == shown[last]) {
             --last;
         }
+        std::memcpy(shown + first, now + first, static_cast<std::size_t>(last - first + 1));
+        left = std::min(left, frame_region.x + first);
+        right = std::max(right, frame_region.x + last + 1);
+        if (top < 0) {
+            top = y;
+        }
+        bottom = y + 1;
     }
-    shown_.assign(frame, frame + static_cast<std::size_t>(frame_width) * frame_height);
-    const SDL_Rect rows{0, first, frame_width, last - first + 1};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) == 0) {
-        rows_to_argb(frame, first, rows.h, static_cast<std::uint32_t*>(pixels),
-                     pitch / static_cast<int>(sizeof(std::uint32_t)));
-        SDL_UnlockTexture(texture_);
+    if (top < 0) {
+        return Region{};
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    return true;
+    return Region{left, top, right - left, bottom - top};
+}
+
+void SdlDisplay::paint(const std::uint8_t* frame, const Region& frame_region) {
+    const Region out = layout_.window_region(frame_region);
+    if (out.empty()) {
+        return;
+    }
+    const int bytes_per_pixel = surface_->format->BytesPerPixel;
+    const RowScaler scale = row_scaler(bytes_per_pixel);
+    const int* columns = source_column_.data() + (out.x - layout_.x);
+    auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
+    const std::size_t row_bytes = static_cast<std::size_t>(out.width * bytes_per_pixel);
+    int painted_source = -1;
+    const std::uint8_t* painted = nullptr;
+    for (int y = out.y; y < out.bottom(); ++y) {
+        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * surface_->pitch +
+                            static_cast<std::ptrdiff_t>(out.x) * bytes_per_pixel;
+        const int source = (y - layout_.y) * frame_height / layout_.height;
+        if (source == painted_source) {
+            std::memcpy(row, painted, row_bytes);  // the same frame row, a scale step lower
+            continue;
+        }
+        scale(frame + static_cast<std::size_t>(source) * frame_width, columns, out.width, colours_,
+              row);
+        painted_source = source;
+        painted = row;
+    }
+    send(out);
+}
+
+void SdlDisplay::send(const Region& window_region) { to_send_.add(window_region); }
+
+bool SdlDisplay::draw() {
+    if (screen_ == nullptr || (surface_ == nullptr && !take_surface())) {
+        return false;
+    }
+    const bool locked = SDL_MUSTLOCK(surface_);
+    if (locked && SDL_LockSurface(surface_) != 0) {
+        return false;
+    }
+    const std::uint8_t* frame = frame_pixels(*screen_, scratch_);
+    const ChangedRegions changes = screen_->take_changes();
+    if (must_redraw_) {
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+        std::memcpy(shown_.data(), frame, shown_.size());
+        paint(frame, Region{0, 0, frame_width, frame_height});
+        must_redraw_ = false;
+        must_resend_ = true;
+    } else {
+        // What the program prints is often what the screen already held (the button
+        // read-outs every pass), so only what differs from the shown frame is painted.
+        for (const Region& change : changes) {
+            const Region part = differing(frame, frame_region(*screen_, change));
+            if (!part.empty()) {
+                paint(frame, part);
+            }
+        }
+    }
+    if (locked) {
+        SDL_UnlockSurface(surface_);
+    }
+    return must_resend_ || !to_send_.empty();
 }
 
 void SdlDisplay::present() {
     // The pace counts from the start of a present: what the present itself takes (the X
-    // server's copy, a millisecond or two) is not added to the interval.
+    // server's copy) is not added to the interval.
     last_present_start_us_ = clock_.now_us();
     next_present_us_ = last_present_start_us_ + refresh_interval_us_;
-    SDL_RenderPresent(renderer_);
-    must_present_ = false;
+    std::array<SDL_Rect, ChangedRegions::max_regions> rects{};
+    int count = 0;
+    pixels_sent_ = 0;
+    if (must_resend_ && surface_ != nullptr) {
+        rects[0] = SDL_Rect{0, 0, surface_->w, surface_->h};
+        count = 1;
+    } else {
+        for (const Region& r : to_send_) {
+            rects[static_cast<std::size_t>(count++)] = SDL_Rect{r.x, r.y, r.width, r.height};
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        pixels_sent_ += static_cast<std::uint64_t>(rects[static_cast<std::size_t>(i)].w) *
+                        static_cast<std::uint64_t>(rects[static_cast<std::size_t>(i)].h);
+    }
+    if (count > 0) {
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), count);
+    }
+    to_send_.clear();
+    must_resend_ = false;
     ++presents_;
     last_present_us_ = clock_.now_us();
     if (after_present_) {
