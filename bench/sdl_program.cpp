@@ -1,8 +1,12 @@
-// The whole program on the live platform, run in-process: CPU use at the title wait and at
-// the monitor at rest (no stick), and the time from a stick move to the presented picture
-// that shows it. Meant to run under Xvfb:
-//   xvfb-run -a -s "-screen 0 1024x768x24" build/sdl/bench/bench_sdl_program
-// Without DISPLAY it uses SDL's dummy video driver.
+// The whole program on the live platform, run in-process in a window of twice the
+// picture's size: CPU use at the title wait and at the monitor at rest (with a virtual
+// stick at its centre and without a stick), the sample rate the monitor shows meanwhile,
+// and the time from a stick move to the presented picture that shows it. Meant to run
+// under Xvfb (software OpenGL), with a screen that holds the window:
+//   xvfb-run -a -s "-screen 0 1600x1200x24" build/default/bench/bench_sdl_program
+// Without DISPLAY it uses SDL's dummy video driver. The CPU figures are of this process
+// over five seconds of real time (getrusage), and of the X server (server_percent, from
+// /proc) when it runs on this machine under the display's number.
 
 // A build without the live platform (AXISPROBE_SDL off) has nothing to measure here.
 #if !__has_include(<SDL.h>)
@@ -10,7 +14,6 @@ int main() { return 0; }
 #else
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +25,8 @@ int main() { return 0; }
 #include <vector>
 
 #include "app/program.h"
+#include "cpu_use.h"
+#include "machine/frame.h"
 #include "machine/screen.h"
 #include "sdl/live_clock.h"
 #include "sdl/sdl_devices.h"
@@ -32,18 +37,49 @@ namespace {
 
 using namespace axisprobe;
 
-double process_cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
+using bench::cpu_seconds_of;
+using bench::process_cpu_seconds;
+using bench::x_server_pid;
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// The text of one screen row (1-based), as printed.
+std::string row_text(const Screen& screen, int row) {
+    std::string text;
+    for (int column = 1; column <= screen.columns(); ++column) {
+        text += static_cast<char>(screen.cell(row, column).ch);
+    }
+    return text;
+}
+
+bool on_monitor(const Screen& screen) {
+    return screen.mode() == Mode::vga16 && screen.rows() == 60 &&
+           row_text(screen, 18).find("Measured Value") != std::string::npos;
+}
+
+// The value after the label of a monitor row, or -1 when it shows none. A value too wide
+// for its picture comes after a "%".
+double value_on_row(const Screen& screen, int row) {
+    const std::string text = row_text(screen, row);
+    const std::size_t start = text.find_first_of("0123456789", text.find(':'));
+    if (start == std::string::npos) {
+        return -1.0;
+    }
+    try {
+        return std::stod(text.substr(start));
+    } catch (const std::exception&) {
+        return -1.0;
+    }
+}
+
+// The X axis's count read-out (the second "Measured Value" row) shows `count`.
+bool x_count_shows(const Screen& screen, int count) {
+    return on_monitor(screen) && static_cast<int>(value_on_row(screen, 18)) == count;
+}
+
 // The program on its own thread, which makes and uses every SDL object of the run; the
 // benchmark's thread only pushes events and moves the virtual stick, which SDL allows.
-class LiveRun {
+class LiveRun : PassWatch {
 public:
     explicit LiveRun(bool with_stick) {
         if (std::getenv("DISPLAY") == nullptr) {
@@ -61,6 +97,8 @@ public:
         SDL_PushEvent(&quit);
         thread_.join();
     }
+    LiveRun(const LiveRun&) = delete;
+    LiveRun& operator=(const LiveRun&) = delete;
 
     void press_enter() {
         SDL_Event key{};
@@ -96,8 +134,38 @@ public:
 
     std::int64_t now_us() const { return clock_.now_us(); }
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
+    // When the present found by the last wait_for_present began.
+    std::int64_t seen_start_us() {
+        std::lock_guard lock(mutex_);
+        return seen_start_us_;
+    }
+
+    // What the monitor showed since the last call: passes made, the mean of the sample
+    // rate shown at the start of each pass, and the presents made.
+    struct Tally {
+        std::uint64_t passes = 0;
+        double rate_sum = 0.0;
+        std::uint64_t rate_passes = 0;
+        std::uint64_t presents = 0;
+    };
+    Tally take_tally() {
+        std::lock_guard lock(mutex_);
+        Tally t = tally_;
+        tally_ = Tally{};
+        return t;
+    }
 
 private:
+    void after_pass(const MonitorState& /*state*/, const NullSettings& /*nulls*/) override {
+        const double rate = value_on_row(*screen_, 35);
+        std::lock_guard lock(mutex_);
+        ++tally_.passes;
+        if (rate > 0.0) {
+            tally_.rate_sum += rate;
+            ++tally_.rate_passes;
+        }
+    }
+
     void run(bool with_stick) {
         sdl::SdlLibrary library;
         if (with_stick) {
@@ -109,10 +177,13 @@ private:
             stick_ = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
         }
         sdl::SdlDisplay display(clock_);
+        SDL_SetWindowSize(display.window(), 2 * frame_width, 2 * frame_height);
         Screen screen(display);
+        screen_ = &screen;
         display.attach(screen);
         display.after_present([&] {
             std::lock_guard lock(mutex_);
+            ++tally_.presents;
             if (wanted_ && seen_at_us_ < 0 && wanted_(screen)) {
                 seen_at_us_ = display.last_present_us();
                 seen_start_us_ = display.last_present_start_us();
@@ -121,7 +192,7 @@ private:
         refresh_interval_us_ = display.refresh_interval_us();
         sdl::SdlDevices devices(clock_, &display);
         started_ = true;
-        run_program(screen, devices);
+        run_program(screen, devices, this);
         if (stick_ != nullptr) {
             SDL_JoystickClose(stick_);
         }
@@ -131,66 +202,56 @@ private:
     std::thread thread_;
     std::atomic<bool> started_{false};
     SDL_Joystick* stick_ = nullptr;
+    const Screen* screen_ = nullptr;
     std::int64_t refresh_interval_us_ = 0;
     std::mutex mutex_;
     std::function<bool(const Screen&)> wanted_;
     std::int64_t seen_at_us_ = -1;
     std::int64_t seen_start_us_ = -1;
-
-public:
-    // When the present found by the last wait_for_present began.
-    std::int64_t seen_start_us() {
-        std::lock_guard lock(mutex_);
-        return seen_start_us_;
-    }
+    Tally tally_;
 };
 
-// The text of one screen row (1-based), as printed.
-std::string row_text(const Screen& screen, int row) {
-    std::string text;
-    for (int column = 1; column <= screen.columns(); ++column) {
-        text += static_cast<char>(screen.cell(row, column).ch);
-    }
-    return text;
-}
-
-bool on_monitor(const Screen& screen) {
-    return screen.mode() == Mode::vga16 && screen.rows() == 60 &&
-           row_text(screen, 18).find("Measured Value") != std::string::npos;
-}
-
-// The X axis's count read-out (the second "Measured Value" row) shows `count`.
-bool x_count_shows(const Screen& screen, int count) {
-    if (!on_monitor(screen)) {
-        return false;
-    }
-    const std::string row = row_text(screen, 18);
-    const std::string value = row.substr(row.find(':') + 1);
-    return std::stoi(value) == count;
-}
-
-void measure_cpu(benchmark::State& state, bool monitor) {
-    LiveRun run(false);
+void measure_cpu(benchmark::State& state, bool monitor, bool with_stick) {
+    LiveRun run(with_stick);
     if (monitor) {
         run.press_enter();
-        run.wait_for_present(on_monitor, 5000);
+        if (run.wait_for_present(on_monitor, 5000) < 0) {
+            state.SkipWithError("the monitor never showed");
+            return;
+        }
     }
     sleep_ms(1000);  // settle
+    const int server = x_server_pid();
     for (auto _ : state) {
+        run.take_tally();
         const double cpu_start = process_cpu_seconds();
+        const double server_start = cpu_seconds_of(server);
         const auto wall_start = std::chrono::steady_clock::now();
         sleep_ms(5000);
         const double cpu = process_cpu_seconds() - cpu_start;
+        const double server_cpu = cpu_seconds_of(server) - server_start;
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        const LiveRun::Tally tally = run.take_tally();
         state.counters["cpu_percent"] = 100.0 * cpu / wall;
+        if (server != 0) {
+            state.counters["server_percent"] = 100.0 * server_cpu / wall;
+        }
+        state.counters["presents_per_s"] = static_cast<double>(tally.presents) / wall;
+        if (monitor) {
+            state.counters["passes_per_s"] = static_cast<double>(tally.passes) / wall;
+            state.counters["rate_shown"] =
+                tally.rate_passes > 0 ? tally.rate_sum / static_cast<double>(tally.rate_passes) : 0;
+        }
     }
 }
 
-void BM_TitleWaitCpu(benchmark::State& state) { measure_cpu(state, false); }
-void BM_MonitorAtRestCpu(benchmark::State& state) { measure_cpu(state, true); }
+void BM_TitleWaitCpu(benchmark::State& state) { measure_cpu(state, false, false); }
+void BM_MonitorAtRestCpu(benchmark::State& state) { measure_cpu(state, true, false); }
+void BM_MonitorStickAtRestCpu(benchmark::State& state) { measure_cpu(state, true, true); }
 BENCHMARK(BM_TitleWaitCpu)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MonitorAtRestCpu)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_MonitorStickAtRestCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Each iteration moves the stick to a new X position at an unplanned moment and times
 // until the end of the first present whose picture shows the new count (the counters
@@ -223,15 +284,16 @@ void BM_StickMoveToPresent(benchmark::State& state) {
         state.SetIterationTime(latencies_ms.back() / 1000.0);
     }
     std::sort(latencies_ms.begin(), latencies_ms.end());
+    const double refresh_ms = static_cast<double>(run.refresh_interval_us()) / 1000.0;
     state.counters["median_ms"] = latencies_ms[latencies_ms.size() / 2];
     state.counters["p95_ms"] = latencies_ms[latencies_ms.size() * 95 / 100];
     state.counters["max_ms"] = latencies_ms.back();
     std::sort(to_start_ms.begin(), to_start_ms.end());
     state.counters["p95_start_ms"] = to_start_ms[to_start_ms.size() * 95 / 100];
-    state.counters["max_start_ms"] = to_start_ms.back();
-    state.counters["limit_ms"] = static_cast<double>(run.refresh_interval_us()) / 1000.0 + 2.0;
+    state.counters["median_limit_ms"] = refresh_ms / 2.0 + 2.0;
+    state.counters["p95_limit_ms"] = refresh_ms + 2.0;
 }
-BENCHMARK(BM_StickMoveToPresent)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StickMoveToPresent)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
