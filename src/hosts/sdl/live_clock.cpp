@@ -5,7 +5,32 @@
 #include <ctime>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace axisprobe::sdl {
+
+namespace {
+
+// Linux lets a sleep of a normal thread end up to 50 us late, to save wake-ups; these
+// waits are timed to the microsecond, so the thread that makes them asks for no slack.
+void use_exact_timers() {
+#ifdef __linux__
+    thread_local bool done = false;
+    if (!done) {
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        done = true;
+    }
+#endif
+}
+
+// The spin stretch follows the sleeps' lateness up by three steps and down by one, so
+// that about three sleeps in four wake within it.
+constexpr std::int64_t spin_step_ns = 1000;
+constexpr std::int64_t least_spin_ns = 2000;
+
+}  // namespace
 
 LiveClock::LiveClock()
     : start_(std::chrono::steady_clock::now()), start_day_us_(local_time_of_day_us()) {}
@@ -17,15 +42,25 @@ std::int64_t LiveClock::now_us() const {
 }
 
 void LiveClock::sleep_until(std::int64_t deadline_us) const {
+    use_exact_timers();
     std::this_thread::sleep_until(start_ + std::chrono::microseconds(deadline_us));
 }
 
 void LiveClock::wait_until(std::int64_t deadline_us) const {
-    const std::int64_t sleep_end = deadline_us - spin_us;
-    if (now_us() < sleep_end) {
-        sleep_until(sleep_end);
+    using std::chrono::steady_clock;
+    use_exact_timers();
+    const steady_clock::time_point deadline = start_ + std::chrono::microseconds(deadline_us);
+    const steady_clock::time_point sleep_end = deadline - std::chrono::nanoseconds(spin_ns_);
+    if (steady_clock::now() < sleep_end) {
+        std::this_thread::sleep_until(sleep_end);
+        const std::int64_t late_ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - sleep_end)
+                .count();
+        spin_ns_ = std::clamp(late_ns > spin_ns_ ? spin_ns_ + 3 * spin_step_ns
+                                                 : spin_ns_ - spin_step_ns,
+                              least_spin_ns, spin_us * 1000);
     }
-    while (now_us() < deadline_us) {
+    while (steady_clock::now() < deadline) {
     }
 }
 

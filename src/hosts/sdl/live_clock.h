@@ -19,7 +19,9 @@ public:
     std::int64_t day_time_us(std::int64_t steady_us) const { return start_day_us_ + steady_us; }
 
     // Returns at the steady instant deadline_us: sleeps for the bulk of the wait and spins
-    // only the last stretch, because a sleep overshoots by tens of microseconds.
+    // only the last stretch, because a sleep wakes a little late. How late is learnt as it
+    // goes (most sleeps wake within the stretch), so on a quiet machine the spin is a few
+    // microseconds and on a busy one no more than spin_us. Waits come from one thread.
     void wait_until(std::int64_t deadline_us) const;
 
     // Sleeps without spinning, for waits whose end may come a little late.
@@ -28,12 +30,15 @@ public:
     // The local time of day now, in microseconds since midnight, from the wall clock.
     static std::int64_t local_time_of_day_us();
 
-    // How long before a deadline wait_until stops sleeping and spins.
+    // The longest stretch before a deadline that wait_until spins.
     static constexpr std::int64_t spin_us = 100;
+    // The stretch it spins now, learnt from the sleeps so far.
+    std::int64_t spin_now_ns() const { return spin_ns_; }
 
 private:
     std::chrono::steady_clock::time_point start_;
     std::int64_t start_day_us_ = 0;
+    mutable std::int64_t spin_ns_ = spin_us * 1000;
 };
 
 }  // namespace axisprobe::sdl
