@@ -4,7 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "machine/font.h"
 
 namespace axisprobe::sdl {
 
@@ -74,18 +73,6 @@ std::optional<KeyString> key_for_press(SDL_Scancode scancode, Uint16 modifiers) 
             if (row.scancode == scancode) {
                 return row.key;
             }
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<char> cp437_code(char32_t c) {
-    if (c >= 0x20 && c < 0x7F) {
-        return static_cast<char>(c);
-    }
-    for (int code = 0x80; code < 0x100; ++code) {
-        if (cp437_to_unicode[static_cast<std::size_t>(code)] == c) {
-            return static_cast<char>(code);
         }
     }
     return std::nullopt;

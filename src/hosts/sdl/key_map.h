@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "machine/cp437_code.h"
 #include "machine/key_string.h"
 
 namespace axisprobe::sdl {
@@ -21,9 +22,6 @@ std::optional<KeyString> key_for_press(SDL_Scancode scancode, Uint16 modifiers);
 // as their code-page-437 codes; characters without one are dropped.
 template <class Out>
 void keys_for_text(std::string_view utf8, Out&& out);
-
-// The code-page-437 code of a Unicode character, or nothing.
-std::optional<char> cp437_code(char32_t c);
 
 // Decodes one UTF-8 character from the front of text and removes it; invalid bytes give
 // U+FFFD.
