@@ -10,6 +10,7 @@
 
 #include "machine/cp437_code.h"
 #include "machine/key_string.h"
+#include "machine/utf8.h"
 
 namespace axisprobe::sdl {
 
@@ -22,10 +23,6 @@ std::optional<KeyString> key_for_press(SDL_Scancode scancode, Uint16 modifiers);
 // as their code-page-437 codes; characters without one are dropped.
 template <class Out>
 void keys_for_text(std::string_view utf8, Out&& out);
-
-// Decodes one UTF-8 character from the front of text and removes it; invalid bytes give
-// U+FFFD.
-char32_t take_utf8(std::string_view& text);
 
 template <class Out>
 void keys_for_text(std::string_view utf8, Out&& out) {

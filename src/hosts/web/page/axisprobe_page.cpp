@@ -1,0 +1,50 @@
+// The AXISPROBE page: the program on the canvas and the browser's devices; when it ends,
+// the canvas is cleared and the page says so.
+#include <emscripten.h>
+
+#include <string>
+
+#include "app/program.h"
+#include "machine/font.h"
+#include "machine/screen.h"
+#include "machine/utf8.h"
+#include "web/browser.h"
+#include "web/pad_rules.h"
+#include "web/web_devices.h"
+#include "web/web_display.h"
+
+namespace {
+
+const axisprobe::Screen* shown_screen = nullptr;
+
+}  // namespace
+
+// The screen's text grid, one line a row, for tests and tools (Module.screenText()).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* axisprobe_screen_text() {
+    static std::string text;
+    text.clear();
+    if (shown_screen == nullptr) {
+        return text.c_str();
+    }
+    for (int row = 1; row <= shown_screen->rows(); ++row) {
+        for (int column = 1; column <= shown_screen->columns(); ++column) {
+            const axisprobe::Cell& cell = shown_screen->cell(row, column);
+            axisprobe::append_utf8(text, cell.printed ? axisprobe::cp437_to_unicode[cell.ch] : U' ');
+        }
+        text += '\n';
+    }
+    return text.c_str();
+}
+
+int main() {
+    using namespace axisprobe::web;
+    WebDisplay display;
+    axisprobe::Screen screen(display);
+    display.attach(screen);
+    shown_screen = &screen;
+    WebDevices devices(parse_pad_query(browser::page_query()));
+    const int status = axisprobe::run_program(screen, devices);
+    shown_screen = nullptr;
+    display.end();
+    return status;
+}

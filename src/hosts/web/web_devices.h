@@ -1,0 +1,75 @@
+// The page's devices: the keyboard from the page's key events, joystick A from the
+// Gamepad API through the emulated game port, the clock, the button latch and the speaker
+// through Web Audio. Waits move the paced clock on; the page sleeps when it runs a frame
+// ahead, and every sleep or yield lets the browser run (key events, frames, audio).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "machine/button_latch.h"
+#include "machine/devices.h"
+#include "machine/type_ahead.h"
+#include "web/key_map.h"
+#include "web/pad_rules.h"
+#include "web/paced_clock.h"
+
+namespace axisprobe::web {
+
+class WebDevices final : public Devices {
+public:
+    // Listens to the page's key presses from now until destroyed.
+    explicit WebDevices(PadChoice choice);
+    ~WebDevices() override;
+    WebDevices(const WebDevices&) = delete;
+    WebDevices& operator=(const WebDevices&) = delete;
+
+    KeyString poll_key() override;
+    std::int16_t read_axis(int axis) override;
+    std::int16_t button_down(Button button) override;
+    std::int16_t button_latched(Button button) override;
+    float seconds_since_midnight() override;
+    void tone(int frequency_hz, float duration_ticks) override;
+    void beep() override;
+
+    // A key press from the page: into the type-ahead when it is a program key. True when
+    // the browser's own action for it must not happen.
+    bool key_down(const KeyEvent& event);
+
+    // The gamepad list is read afresh when it was last read at least this long ago (on the
+    // clock); read_axis always reads it afresh.
+    static constexpr std::int64_t pad_interval_us = 250;
+    // As on the desktop: after this many key polls (or clock reads) in a row with nothing
+    // else between, each further one waits idle_wait_us, so a key wait sleeps.
+    static constexpr int idle_polls = 16;
+    static constexpr std::int64_t idle_wait_us = 900;
+
+private:
+    std::int64_t now_us() const;
+    std::int64_t day_time_us(std::int64_t now) const { return start_day_us_ + now; }
+    // Reads the pads when the last reading is max_age_us old, then sleeps or yields if due.
+    void service(std::int64_t max_age_us = pad_interval_us);
+    void read_pads(std::int64_t now);
+    // The clock reads deadline_us, paced.
+    void wait_until(std::int64_t deadline_us);
+    void pace();
+    void idle_wait();
+    void sound(int frequency_hz, std::int64_t duration_us);
+
+    PacedClock clock_;
+    std::int64_t start_day_us_;
+    TypeAhead keys_;
+    PadChoice choice_;
+    std::optional<int> pad_;
+    bool hint_shown_ = false;
+    std::array<double, 2> axes_{};
+    std::array<std::int16_t, 2> counts_{0, 0};
+    std::array<bool, 2> buttons_{false, false};
+    std::array<ButtonLatch, 2> latches_;
+    std::int64_t last_pad_read_us_ = -pad_interval_us;
+    std::int64_t sounding_until_us_ = 0;
+    int polls_in_a_row_ = 0;
+};
+
+}  // namespace axisprobe::web

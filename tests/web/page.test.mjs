@@ -1,0 +1,181 @@
+// The AXISPROBE page in headless Chromium with a fake gamepad: the canvas shows, pixel for
+// pixel, what axisprobe-replay draws for the same counts and keys (tests/web/page.scn),
+// the sample-rate value aside; the page's hint, closing message and console.
+//   node --test page.test.mjs   with AXISPROBE_PAGE (the built page folder) and
+//   AXISPROBE_REPLAY_PICTURES (axisprobe-replay's output for page.scn) set.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const pageDir = process.env.AXISPROBE_PAGE;
+const pictures = process.env.AXISPROBE_REPLAY_PICTURES;
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+// Every wait gives up after this long: a loaded machine may be slow, never this slow.
+const patience_ms = 20000;
+
+// The sample-rate value (row 35 from column 22) differs from the replay's.
+const rateValue = {x: 168, y: 272, width: 80, height: 8};
+
+let server;
+let browser;
+let baseUrl;
+let userDataDir;
+
+function serve(folder) {
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.svg': 'image/svg+xml'};
+  return http.createServer((request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname;
+    const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(folder) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+}
+
+before(async () => {
+  assert.ok(pageDir && fs.existsSync(path.join(pageDir, 'index.html')), 'AXISPROBE_PAGE: no page');
+  assert.ok(pictures && fs.existsSync(path.join(pictures, 'title.png')),
+            'AXISPROBE_REPLAY_PICTURES: no pictures');
+  server = serve(path.resolve(pageDir));
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  baseUrl = `http://127.0.0.1:${server.address().port}/`;
+  userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'axisprobe-chromium-'));
+  const args = ['--headless=new', '--disable-gpu', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run',
+                '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${userDataDir}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({executablePath: chromium, headless: true, args,
+                                    userDataDir, pipe: true});
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (userDataDir) fs.rmSync(userDataDir, {recursive: true, force: true});
+});
+
+// A page with a fake pad (or none) put in place of navigator.getGamepads before the page's
+// own scripts run; window.fakePad is the pad the test moves.
+async function openPage({pad = true, query = ''} = {}) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('console', message => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  page.on('pageerror', error => problems.push(`page error: ${error.message}`));
+  page.on('requestfailed', request => problems.push(`request failed: ${request.url()}`));
+  await page.setViewport({width: 800, height: 640});
+  await page.evaluateOnNewDocument(withPad => {
+    const button = () => ({pressed: false, value: 0, touched: false});
+    window.fakePad = {id: 'Fake pad (test)', index: 0, connected: true, mapping: 'standard',
+                      timestamp: 0, axes: [0, 0, 0, 0], buttons: [button(), button(), button()]};
+    navigator.getGamepads = () => [withPad ? window.fakePad : null, null, null, null];
+  }, pad);
+  await page.goto(baseUrl + query);
+  return {page, problems};
+}
+
+// Compares the canvas with a replay picture in the page (the browser decodes the PNG);
+// pixels inside the given boxes are not compared. Returns how many pixels differ, or a
+// reason the two cannot be compared.
+async function differences(page, picture, ignore = []) {
+  const png = fs.readFileSync(path.join(pictures, picture)).toString('base64');
+  return page.evaluate(async (png, ignore) => {
+    const canvas = document.getElementById('screen');
+    const bytes = Uint8Array.from(atob(png), c => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    if (bitmap.width !== canvas.width || bitmap.height !== canvas.height) {
+      return `canvas ${canvas.width}x${canvas.height}, picture ${bitmap.width}x${bitmap.height}`;
+    }
+    const expected = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    expected.drawImage(bitmap, 0, 0);
+    const want = expected.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const have = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const ignored = (x, y) => ignore.some(b => x >= b.x && x < b.x + b.width &&
+                                               y >= b.y && y < b.y + b.height);
+    let count = 0;
+    for (let y = 0; y < canvas.height; ++y) {
+      for (let x = 0; x < canvas.width; ++x) {
+        const i = 4 * (y * canvas.width + x);
+        if (!ignored(x, y) && (want[i] !== have[i] || want[i + 1] !== have[i + 1] ||
+                               want[i + 2] !== have[i + 2] || have[i + 3] !== 255)) {
+          ++count;
+        }
+      }
+    }
+    return count;
+  }, png, ignore);
+}
+
+// Waits until the canvas shows the picture; fails with the last difference seen.
+async function expectPicture(page, picture, ignore = []) {
+  const end = Date.now() + patience_ms;
+  let last;
+  for (;;) {
+    last = await differences(page, picture, ignore);
+    if (last === 0) return;
+    if (Date.now() > end) break;
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }
+  await page.screenshot({path: path.join(os.tmpdir(), `axisprobe-${picture}`)});
+  assert.fail(`canvas is not ${picture}: ${typeof last === 'number' ? `${last} pixels differ` : last}`);
+}
+
+const screenText = page => page.evaluate(() => Module.screenText());
+const row = (text, n) => text.split('\n')[n - 1];
+
+test('the page runs the program from its title to its end', async t => {
+  const {page, problems} = await openPage();
+  assert.equal(await page.title(), 'AXISPROBE');
+
+  await t.test('the title, pixel for pixel', async () => {
+    await expectPicture(page, 'title.png');
+  });
+  await t.test('a key shows the monitor', async () => {
+    await page.keyboard.press('Enter');
+    await expectPicture(page, 'monitor-rest.png', [rateValue]);
+  });
+  await t.test('axes 0.25 and -0.5 read 160 and 64, the pointer where the replay puts it', async () => {
+    await page.evaluate(() => { window.fakePad.axes = [0.25, -0.5, 0, 0]; });
+    await expectPicture(page, 'monitor-moved.png', [rateValue]);
+    const text = await screenText(page);
+    assert.match(row(text, 8), /Measured Value :  64 /);
+    assert.match(row(text, 18), /Measured Value : 160 /);
+  });
+  await t.test('button 0 held shows "ON "', async () => {
+    await page.evaluate(() => { window.fakePad.buttons[0] = {pressed: true, value: 1, touched: true}; });
+    await expectPicture(page, 'button-held.png', [rateValue]);
+    assert.match(row(await screenText(page), 28), /Fire Button A : ON /);
+  });
+  await t.test('F3 shows the help menu, Esc returns', async () => {
+    await page.keyboard.press('F3');
+    await expectPicture(page, 'help-menu.png', [rateValue]);
+    await page.keyboard.press('Escape');
+    await expectPicture(page, 'help-left.png', [rateValue]);
+  });
+  await t.test('F1 then a key: the canvas cleared and the closing message', async () => {
+    await page.keyboard.press('F1');
+    await expectPicture(page, 'exit-screen.png');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#ended:not([hidden])', {timeout: patience_ms});
+    const ended = await page.$eval('#ended', e => e.textContent);
+    assert.equal(ended, 'AXISPROBE has ended. Reload the page to start again.');
+    const painted = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      return data.some((v, i) => i % 4 !== 3 && v !== 0);
+    });
+    assert.equal(painted, false, 'the canvas still holds a picture');
+  });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
