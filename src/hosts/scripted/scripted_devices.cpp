@@ -2,9 +2,9 @@
 #include "scripted/scripted_devices.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "machine/clock_tick.h"
 
@@ -131,11 +131,25 @@ void ScriptedDevices::wait_for_speaker() {
     }
 }
 
+namespace {
+
+// The shortest text that reads back as the same float ("1", "0.5", "18.2"); the floating
+// std::to_chars is missing from some standard libraries (Emscripten's).
+std::string shortest_text(float value) {
+    char text[32];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (digits >= 9 || std::strtof(text, nullptr) == value) {
+            return text;
+        }
+    }
+}
+
+}  // namespace
+
 void ScriptedDevices::tone(int frequency_hz, float duration_ticks) {
     wait_for_speaker();
-    char ticks[32];
-    const auto r = std::to_chars(ticks, ticks + sizeof ticks, duration_ticks);
-    log("tone " + std::to_string(frequency_hz) + " " + std::string(ticks, r.ptr));
+    log("tone " + std::to_string(frequency_hz) + " " + shortest_text(duration_ticks));
     sounding_until_us_ = now_us_ + tone_length_us(duration_ticks);
 }
 
