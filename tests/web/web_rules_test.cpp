@@ -1,0 +1,250 @@
+// The web host's rules: browser key events to KeyStrings, the page's pad query and the
+// choice of pad, axis values as counts, the paced clock, and the canvas picture's changed
+// regions and colours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "machine/screen.h"
+#include "web/canvas_picture.h"
+#include "web/key_map.h"
+#include "web/paced_clock.h"
+#include "web/pad_rules.h"
+
+namespace axisprobe::web {
+namespace {
+
+struct KeyCase {
+    KeyEvent event;
+    std::optional<KeyString> key;
+};
+
+TEST(WebKeys, EventsBecomeTheLiveHostsKeyStrings) {
+    const KeyCase cases[] = {
+        {{"F1", "F1"}, keys::f1},
+        {{"F5", "F5"}, keys::f5},
+        {{"F12", "F12"}, keys::f12},
+        {{"ArrowUp", "ArrowUp"}, keys::up},
+        {{"ArrowLeft", "ArrowLeft", false, true}, keys::left},  // Alt does not matter
+        {{"PageDown", "PageDown"}, keys::page_down},
+        {{"Delete", "Delete"}, keys::del},
+        {{"Escape", "Escape"}, keys::esc},
+        {{"Enter", "Enter"}, keys::enter},
+        {{"NumpadEnter", "Enter"}, keys::enter},
+        {{"Backspace", "Backspace"}, keys::backspace},
+        {{"Tab", "Tab"}, keys::tab},
+        // The keypad: navigation with Num Lock off, digits with it on.
+        {{"Numpad8", "ArrowUp"}, keys::up},
+        {{"Numpad0", "Insert"}, keys::insert},
+        {{"Numpad8", "8"}, KeyString::character('8')},
+        // Printable keys by what they type, so the layout counts.
+        {{"KeyA", "a"}, KeyString::character('a')},
+        {{"KeyQ", "A"}, KeyString::character('A')},
+        {{"Space", " "}, keys::space},
+        {{"Digit2", "\xC3\xA9"}, KeyString::character('\x82')},  // é
+        {{"KeyQ", "@", true, true}, KeyString::character('@')},  // AltGr is Control + Alt
+        {{"Digit5", "\xE2\x82\xAC"}, std::nullopt},             // € is not in the code page
+        {{"KeyE", "\xF0\x9F\x98\x80"}, std::nullopt},           // nor an emoji
+        // Keys the PC did not report, and the browser's shortcuts.
+        {{"ShiftLeft", "Shift"}, std::nullopt},
+        {{"Quote", "Dead"}, std::nullopt},
+        {{"KeyR", "r", true}, std::nullopt},
+        {{"F1", "F1", false, false, true}, std::nullopt},
+        {{"Tab", "Tab", true}, std::nullopt},
+        {{"", ""}, std::nullopt},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(key_for_event(c.event), c.key) << c.event.code << " / " << c.event.key;
+    }
+}
+
+TEST(WebKeys, OnlyFullScreenAndDeveloperToolsStayTheBrowsers) {
+    EXPECT_TRUE(browser_keeps(keys::f11));
+    EXPECT_TRUE(browser_keeps(keys::f12));
+    for (const KeyString key : {keys::f1, keys::f5, keys::f10, keys::up, keys::esc, keys::tab,
+                                keys::backspace, KeyString::character('/')}) {
+        EXPECT_FALSE(browser_keeps(key));
+    }
+}
+
+TEST(WebPad, QueryNamesThePadAxesAndButtonsEachOnItsOwn) {
+    struct Case {
+        const char* query;
+        std::optional<int> pad;
+        std::array<int, 2> axes;
+        std::array<int, 2> buttons;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, {0, 1}, {0, 1}},
+        {"?pad=2", 2, {0, 1}, {0, 1}},
+        {"?axes=2,3&buttons=4,5", std::nullopt, {2, 3}, {4, 5}},
+        {"?buttons=1,0&pad=0&axes=3,2", 0, {3, 2}, {1, 0}},
+        {"?pad=1&pad=3", 3, {0, 1}, {0, 1}},
+        // Forms that are not whole numbers keep the default.
+        {"?pad=x&axes=2&buttons=1,2,3", std::nullopt, {0, 1}, {0, 1}},
+        {"?pad=-1&axes=,1&buttons=0,", std::nullopt, {0, 1}, {0, 1}},
+        {"?pad=1000&axes=1.5,2", std::nullopt, {0, 1}, {0, 1}},
+        {"?other=1&&pad", std::nullopt, {0, 1}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const PadChoice choice = parse_pad_query(c.query);
+        EXPECT_EQ(choice.pad, c.pad) << c.query;
+        EXPECT_EQ(choice.axes, c.axes) << c.query;
+        EXPECT_EQ(choice.buttons, c.buttons) << c.query;
+    }
+}
+
+TEST(WebPad, TheFirstSuitablePadIsTakenAndKeptWhileConnected) {
+    const PadShape pad{true, 4, 12};
+    const PadShape one_axis{true, 1, 4};
+    const PadShape no_buttons{true, 2, 0};
+    const PadShape gone{false, 0, 0};
+    const PadChoice first;
+    const std::vector<PadShape> list1{gone, one_axis, no_buttons, pad, pad};
+    EXPECT_EQ(choose_pad(first, std::nullopt, list1), 3);
+    // A pad in use stays while connected, even when a suitable one comes before it...
+    const std::vector<PadShape> list2{pad, gone, pad};
+    EXPECT_EQ(choose_pad(first, 2, list2), 2);
+    // ...and once it is gone the next suitable one is taken, or none.
+    const std::vector<PadShape> list3{gone, pad, gone};
+    EXPECT_EQ(choose_pad(first, 2, list3), 1);
+    EXPECT_EQ(choose_pad(first, 1, std::vector<PadShape>{one_axis, gone}), std::nullopt);
+    EXPECT_EQ(choose_pad(first, std::nullopt, std::vector<PadShape>{}), std::nullopt);
+}
+
+TEST(WebPad, ANamedPadIsTheOnlyOne) {
+    PadChoice named;
+    named.pad = 1;
+    const PadShape pad{true, 4, 12};
+    const PadShape one_axis{true, 1, 4};
+    const PadShape gone{false, 0, 0};
+    EXPECT_EQ(choose_pad(named, std::nullopt, std::vector<PadShape>{pad, one_axis}), 1);
+    EXPECT_EQ(choose_pad(named, 0, std::vector<PadShape>{pad, gone}), std::nullopt);
+    EXPECT_EQ(choose_pad(named, std::nullopt, std::vector<PadShape>{pad}), std::nullopt);
+}
+
+TEST(WebPad, AxisValuesBecomeCounts) {
+    const std::pair<double, int> cases[] = {
+        {-1.0, 0},   {-0.99, 1},  {-0.5, 64},  {0.0, 128},         {0.25, 160},
+        {0.5, 192},  {0.99, 254}, {0.995, 255}, {1.0, 255},        {1.5, 255},
+        {-1.5, 0},   {NAN, 0},    {-0.0001, 127}, {0.0078125, 129},
+    };
+    for (const auto& [value, count] : cases) {
+        EXPECT_EQ(count_of(value), count) << value;
+    }
+}
+
+TEST(WebClock, WaitsRunAheadUntilAFrameIsDueThenTheSleepPaysThemBack) {
+    PacedClock clock(5'000'000);
+    EXPECT_EQ(clock.now_us(5'000'000), 0);
+    EXPECT_EQ(clock.now_us(5'000'300), 300);  // real time counts as it passes
+    clock.wait_until(5'000'300, 1'812);       // one port reading
+    EXPECT_EQ(clock.now_us(5'000'300), 1'812);
+    EXPECT_EQ(clock.sleep_due_ms(), 0);
+    clock.wait_until(5'000'300, 1'000);  // a deadline already past waits nothing
+    EXPECT_EQ(clock.lead_us(), 1'512);
+    clock.wait_until(5'000'400, 9'700);
+    EXPECT_EQ(clock.lead_us(), 9'300);
+    EXPECT_EQ(clock.sleep_due_ms(), 9);
+    // The sleep overran by 1.2 ms: the clock stood still and is now behind real time,
+    // and the next waits run unslept until they have caught up.
+    clock.slept(5'000'400, 5'010'900);
+    EXPECT_EQ(clock.now_us(5'010'900), 9'700);
+    EXPECT_EQ(clock.lead_us(), -1'200);
+    clock.wait_until(5'010'900, 9'700 + 8'000);
+    EXPECT_EQ(clock.lead_us(), 6'800);
+    EXPECT_EQ(clock.sleep_due_ms(), 0);
+}
+
+TEST(WebClock, ALongStallIsLostTimeAndTheClockNeverGoesBack) {
+    PacedClock clock(0);
+    clock.wait_until(0, 9'000);
+    clock.slept(0, 2'000'000);  // a hidden tab's timer
+    EXPECT_EQ(clock.lead_us(), -PacedClock::max_lag_us);
+    EXPECT_EQ(clock.now_us(2'000'000), 2'000'000 - PacedClock::max_lag_us);
+    // Passes of 0.7 ms of work and 1 ms of waiting, with sleeps that overrun by 3 ms.
+    std::int64_t real = 2'000'000;
+    std::int64_t before = clock.now_us(real);
+    while (real < 2'100'000) {
+        real += 700;
+        clock.wait_until(real, clock.now_us(real) + 1'000);
+        EXPECT_GE(clock.now_us(real), before);
+        before = clock.now_us(real);
+        if (clock.sleep_due_ms() > 0) {
+            const std::int64_t woke = real + clock.sleep_due_ms() * 1000 + 3'000;
+            clock.slept(real, woke);
+            real = woke;
+            EXPECT_GE(clock.now_us(real), before);
+            before = clock.now_us(real);
+        }
+        EXPECT_LE(clock.lead_us(), PacedClock::max_lead_us + 1'000);
+        EXPECT_GE(clock.lead_us(), -PacedClock::max_lag_us);
+    }
+}
+
+TEST(WebClock, ARunWithoutWaitsMustYieldAfterItsBudget) {
+    PacedClock clock(1'000);
+    EXPECT_FALSE(clock.yield_due(1'000 + PacedClock::max_run_us - 1));
+    EXPECT_TRUE(clock.yield_due(1'000 + PacedClock::max_run_us));
+    clock.slept(9'000, 9'500);
+    EXPECT_FALSE(clock.yield_due(9'600));
+}
+
+struct NoRefusals : Display {
+    bool can_show_mode(Mode) override { return true; }
+    bool can_show_grid(Mode, int, int) override { return true; }
+};
+
+// The canvas picture's R, G, B and A bytes at (x, y).
+std::array<std::uint8_t, 4> rgba_at(const CanvasPicture& picture, int x, int y) {
+    const auto at = static_cast<std::size_t>(y * picture.width() + x);
+    const std::uint8_t* p = picture.rgba() + 4 * at;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(WebCanvas, OnlyTheChangedRectangleIsRedrawn) {
+    NoRefusals display;
+    Screen screen(display);
+    screen.set_mode(Mode::vga16);
+    CanvasPicture picture;
+    EXPECT_EQ(picture.update(screen), (Region{0, 0, 640, 480}));
+    EXPECT_TRUE(picture.update(screen).empty());
+    screen.draw_line(10, 20, 10, 20, 12);
+    EXPECT_EQ(picture.update(screen), (Region{10, 20, 1, 1}));
+    EXPECT_EQ(rgba_at(picture, 10, 20), (std::array<std::uint8_t, 4>{0xFF, 0x55, 0x55, 0xFF}));
+    EXPECT_EQ(rgba_at(picture, 11, 20), (std::array<std::uint8_t, 4>{0, 0, 0, 0xFF}));
+    screen.draw_line(600, 5, 600, 5, 9);
+    screen.draw_line(30, 400, 31, 401, 14);
+    EXPECT_EQ(picture.update(screen), (Region{30, 5, 571, 397}));
+    EXPECT_EQ(rgba_at(picture, 600, 5), (std::array<std::uint8_t, 4>{0x55, 0x55, 0xFF, 0xFF}));
+    // Printing what the screen already shows changes nothing.
+    screen.locate(3, 3);
+    screen.print_text("  ", false);
+    EXPECT_TRUE(picture.update(screen).empty());
+}
+
+TEST(WebCanvas, TextGridsAreShownAtTheirOwnPixelSize) {
+    NoRefusals display;
+    Screen screen(display);
+    screen.set_mode(Mode::text);
+    screen.set_width(40, 50);
+    CanvasPicture picture;
+    EXPECT_EQ(picture.update(screen), (Region{0, 0, 320, 400}));
+    EXPECT_EQ(picture.width(), 320);
+    EXPECT_EQ(picture.height(), 400);
+    screen.locate(2, 3);
+    screen.set_color(14);
+    screen.print_text("A", false);
+    const Region changed = picture.update(screen);
+    EXPECT_GE(changed.x, 16);
+    EXPECT_LE(changed.x + changed.width, 24);
+    EXPECT_GE(changed.y, 8);
+    EXPECT_LE(changed.y + changed.height, 16);
+    screen.set_width(80, 25);
+    EXPECT_EQ(picture.update(screen), (Region{0, 0, 640, 200}));
+}
+
+}  // namespace
+}  // namespace axisprobe::web
