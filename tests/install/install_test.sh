@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack, checks it with lintian, installs it with dpkg into
-# a scratch root and runs axisprobe-replay from there on a docs scenario.
+# a scratch root and runs both programs from there: axisprobe-replay on a docs scenario,
+# axisprobe without a display.
 #   install_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1
@@ -86,4 +87,10 @@ rc=0
 [ "$rc" -eq 3 ] || fail "axisprobe-replay exited with $rc, expected 3 (the scenario's end)"
 grep -q "AXISPROBE" "$work/out/title.txt" || fail "the title snapshot lacks the title"
 [ -s "$work/out/title.png" ] || fail "no title picture"
-echo "package $(basename "$deb") passes lintian, installs with dpkg; axisprobe-replay ran from the scratch root"
+# The live program loads its libraries from there too; with no display it says so and ends.
+rc=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$root/usr/bin/axisprobe" \
+    </dev/null >"$work/live.txt" 2>&1 || rc=$?
+[ "$rc" -eq 0 ] || fail "axisprobe without a display exited with $rc: $(cat "$work/live.txt")"
+grep -q "requires a VGA adapter" "$work/live.txt" || fail "axisprobe without a display said: $(cat "$work/live.txt")"
+echo "package $(basename "$deb") passes lintian, installs with dpkg; both programs ran from the scratch root"
