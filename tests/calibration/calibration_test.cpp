@@ -1,9 +1,11 @@
 // The guided calibration in whole-program runs (F2 from the monitor): the five steps with
-// their prompts and tones, waits ended by keys, by buttons, by a button already held and by
-// keys typed ahead; the ranges with roll-over compensation, the warnings, the summary, and
-// the new nulls on the rebuilt monitor. The null formula itself through a case table.
+// their prompts and tones, waits ended by keys, by fresh presses (as a person makes them;
+// a button already held ends nothing) and by keys typed ahead; the ranges with roll-over
+// compensation, the warnings, the summary, and the new nulls on the rebuilt monitor. The
+// null formula itself through a case table.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,26 +47,33 @@ struct Stick {
     int right;
 };
 
-// F2 at 1 s; step 1 ends by key at 1.5 s and steps 2 to 5 by key every half second, each
-// after the stick has moved; the summary is snapped at 4 s, Enter at 4.5 s ends it.
-std::string key_driven(const Stick& s) {
+// How a step is confirmed: the scenario lines for step k (0 to 4) at time t.
+using Confirm = std::function<std::string(const std::string& t, int k)>;
+
+std::string by_key(const std::string& t, int /*k*/) { return "at " + t + " key Enter\n"; }
+
+// F2 at 1 s; the five steps are confirmed every half second from 1.5 s, each after the
+// stick has moved; the summary is snapped at 4 s, Enter at 4.5 s ends it.
+std::string driven(const Stick& s, const Confirm& confirm) {
     auto at = [](const std::string& t, const std::string& what) {
         return "at " + t + " " + what + "\n";
     };
     return std::string(testing::past_title) +
            at("0.5", "axis x " + std::to_string(s.x_centre)) +
            at("0.5", "axis y " + std::to_string(s.y_centre)) + at("1", "key F2") +
-           at("1.4", "snap step1") + at("1.5", "key Enter") +
+           at("1.4", "snap step1") + confirm("1.5", 0) +
            at("1.8", "axis y " + std::to_string(s.forward)) + at("1.9", "snap step2") +
-           at("2", "key Enter") + at("2.3", "axis y " + std::to_string(s.back)) +
-           at("2.4", "snap step3") + at("2.5", "key Enter") +
+           confirm("2", 1) + at("2.3", "axis y " + std::to_string(s.back)) +
+           at("2.4", "snap step3") + confirm("2.5", 2) +
            at("2.8", "axis x " + std::to_string(s.left)) + at("2.9", "snap step4") +
-           at("3", "key Enter") + at("3.3", "axis x " + std::to_string(s.right)) +
-           at("3.4", "snap step5") + at("3.5", "key Enter") + at("4", "snap summary") +
+           confirm("3", 3) + at("3.3", "axis x " + std::to_string(s.right)) +
+           at("3.4", "snap step5") + confirm("3.5", 4) + at("4", "snap summary") +
            // Away from the bar graphs, so that the pointer never covers a null marker.
            at("4.2", "axis x 255") + at("4.2", "axis y 255") + at("4.5", "key Enter") +
            at("5", "snap monitor") + "end 5.1\n";
 }
+
+std::string key_driven(const Stick& s) { return driven(s, by_key); }
 
 // The read-out's seven columns from 21: sign blank, digits, a blank, two more blanks.
 std::string readout(int value) {
@@ -262,16 +271,52 @@ TEST(Calibration, ButtonsConfirmWithTheCountSeenBeforeThePress) {
     expect_nulls_on_monitor(ScreenText(snapshot(r, "monitor")), 156, 154);
 }
 
-TEST(Calibration, AButtonStillHeldEndsTheNextStepAtOnce) {
-    // A held through step 1 ends step 2 at once: the forward reading stays the centre's
-    // 128, sampled during step 1's wait, whatever the stick does meanwhile.
+TEST(Calibration, ButtonPressesAsAPersonMakesThemGiveTheKeyDrivenResult) {
+    // Each press lasts as long as a person holds a button, so the press that ends step 1
+    // is still held when step 2 begins; step 2 waits for a press of its own all the same.
+    const char* buttons[] = {"a", "a", "b", "a", "b"};
+    const Stick sticks[] = {{128, 128, 10, 213, 20, 221}, {128, 128, 0, 255, 0, 255}};
+    for (const Stick& stick : sticks) {
+        const RunResult keys = run_scenario_text(key_driven(stick));
+        const ScreenText want(snapshot(keys, "summary"));
+        for (const int press_ms : {100, 200, 300}) {
+            SCOPED_TRACE("a press of " + std::to_string(press_ms) + " ms, forward " +
+                         std::to_string(stick.forward));
+            const RunResult presses =
+                run_scenario_text(driven(stick, [&](const std::string& t, int k) {
+                    const std::string button = std::string("button ") + buttons[k];
+                    const double up = std::stod(t) + press_ms / 1000.0;
+                    return "at " + t + " " + button + " down\nat " + std::to_string(up) +
+                           " " + button + " up\n";
+                }));
+            const ScreenText got(snapshot(presses, "summary"));
+            for (int row = 38; row <= 53; ++row) {  // warnings, ranges and the note
+                EXPECT_EQ(got.row(row), want.row(row)) << "summary row " << row;
+                EXPECT_EQ(got.colours(row, 1, 80), want.colours(row, 1, 80)) << "row " << row;
+            }
+            const ScreenText monitor(snapshot(presses, "monitor"));
+            const ScreenText keyed(snapshot(keys, "monitor"));
+            EXPECT_EQ(monitor.text(10, 21, 7), keyed.text(10, 21, 7)) << "the Y null";
+            EXPECT_EQ(monitor.text(20, 21, 7), keyed.text(20, 21, 7)) << "the X null";
+            EXPECT_EQ(logged_names(presses, {"tone", "beep"}),
+                      logged_names(keys, {"tone", "beep"}));
+        }
+    }
+}
+
+TEST(Calibration, AButtonHeldAsAStepBeginsEndsItOnlyWhenPressedAgain) {
+    // A, pressed to end step 1, is held on into step 2: step 2 samples on, sees it
+    // released, and ends at the next press with the forward reading of that moment.
     const RunResult r = run_scenario_text(scenario(
         "at 1 key F2\n"
         "at 1.5 button a down\n"
         "at 1.55 axis y 10\n"
-        "at 1.6 snap skipped\n"
+        "at 1.6 snap held\n"
         "at 1.7 button a up\n"
-        "at 2 axis y 213\n"
+        "at 1.8 snap released\n"
+        "at 2 button a down\n"
+        "at 2.1 button a up\n"
+        "at 2.3 axis y 213\n"
         "at 2.5 key Enter\n"
         "at 2.8 axis x 20\n"
         "at 3 key Enter\n"
@@ -279,23 +324,22 @@ TEST(Calibration, AButtonStillHeldEndsTheNextStepAtOnce) {
         "at 3.5 key Enter\n"
         "at 4 snap summary\n"
         "end 4.1\n"));
+    const std::string step2 = "PLACE THE JOYSTICK HANDLE ALL THE FORWARD";
+    EXPECT_EQ(ScreenText(snapshot(r, "held")).text(40, 5, 41), step2);
+    EXPECT_EQ(ScreenText(snapshot(r, "released")).text(40, 5, 41), step2);
     const auto tones = testing::logged(r, {"tone"});
     ASSERT_GE(tones.size(), 2U);
-    EXPECT_EQ(tones[0].what, "tone 350 1");
-    EXPECT_EQ(tones[1].what, "tone 350 1");
-    // The second tone of the pair only waits for the first to end.
-    EXPECT_NEAR(tones[1].time_s - tones[0].time_s, 65536.0 / 1193182.0, 0.001);
-    EXPECT_EQ(ScreenText(snapshot(r, "skipped")).text(40, 5, 42),
-              "PLACE THE JOYSTICK HANDLE ALL THE WAY BACK");
+    EXPECT_NEAR(tones[0].time_s, 1.5, 0.002);
+    EXPECT_NEAR(tones[1].time_s, 2.0, 0.002) << "step 2 ends at the second press";
     const ScreenText summary(snapshot(r, "summary"));
-    EXPECT_EQ(summary.text(45, 1, 37), "THE Y AXIS HAS A DYNAMIC RANGE OF 85 ");
-    EXPECT_EQ(summary.text(41, 1, 37), "Y AXIS DYNAMIC RANGE IS EXTREMELY LOW");
+    EXPECT_EQ(summary.text(43, 1, 38), "THE X AXIS HAS A DYNAMIC RANGE OF 201 ");
+    EXPECT_EQ(summary.text(45, 1, 38), "THE Y AXIS HAS A DYNAMIC RANGE OF 203 ");
 }
 
-TEST(Calibration, EveryRunStartsFromZeroedReadings) {
-    // A first run measures a back reading of 213. In the second, B is already held when
-    // step 3 begins, so its back reading keeps its starting value: 0, which lies below the
-    // Y centre and becomes 255, not the 213 of the run before.
+TEST(Calibration, AKeyStillEndsAStepWhoseButtonIsHeld) {
+    // The second run of a session: B, held since step 2, does not end step 3, which
+    // samples on; a key ends it while B is still held, with the back reading of that
+    // moment (not the 213 of the run before, nor a reading left unsampled).
     const RunResult r = run_scenario_text(scenario(
         "at 1 key F2\n"
         "at 1.5 key Enter\n"
@@ -316,9 +360,12 @@ TEST(Calibration, EveryRunStartsFromZeroedReadings) {
         "at 5.8 axis y 10\n"
         "at 5.9 button b down\n"
         "at 6 key Enter\n"
-        "at 6.1 snap step4\n"
-        "at 6.2 button b up\n"
-        "at 6.3 axis x 20\n"
+        "at 6.1 snap step3\n"
+        "at 6.2 axis y 200\n"
+        "at 6.3 key Enter\n"
+        "at 6.35 snap step4\n"
+        "at 6.4 button b up\n"
+        "at 6.45 axis x 20\n"
         "at 6.5 key Enter\n"
         "at 6.8 axis x 221\n"
         "at 7 key Enter\n"
@@ -326,11 +373,13 @@ TEST(Calibration, EveryRunStartsFromZeroedReadings) {
         "end 7.6\n"));
     EXPECT_EQ(ScreenText(snapshot(r, "first")).text(45, 1, 38),
               "THE Y AXIS HAS A DYNAMIC RANGE OF 203 ");
+    EXPECT_EQ(ScreenText(snapshot(r, "step3")).text(40, 5, 42),
+              "PLACE THE JOYSTICK HANDLE ALL THE WAY BACK");
     EXPECT_EQ(ScreenText(snapshot(r, "step4")).text(40, 5, 45),
               "PLACE THE JOYSTICK HANDLE TO THE EXTREME LEFT");
     const ScreenText second(snapshot(r, "second"));
     EXPECT_EQ(second.text(43, 1, 38), "THE X AXIS HAS A DYNAMIC RANGE OF 201 ");
-    EXPECT_EQ(second.text(45, 1, 38), "THE Y AXIS HAS A DYNAMIC RANGE OF 245 ");
+    EXPECT_EQ(second.text(45, 1, 38), "THE Y AXIS HAS A DYNAMIC RANGE OF 190 ");
 }
 
 TEST(Calibration, KeysTypedAheadEndTheFollowingWaitsOneEach) {

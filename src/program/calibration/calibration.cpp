@@ -75,11 +75,16 @@ void print_at(Screen& screen, int row, int column, const char* text) {
     screen.print_text(text, true);
 }
 
-// Ends when the button is seen held (that pass takes no sample) or when a key arrives (that
-// pass's sample is kept). A button already held leaves the reading as it was.
+// Ends on a fresh press of the button (that pass takes no sample) or when a key arrives
+// (that pass's sample is kept). A button already held when the wait begins, as a press
+// that ended the step before still is, ends nothing: the wait samples on until it has seen
+// the button up, and only a press after that ends it.
 void confirmation_wait(Devices& devices, Button button, int axis, std::int16_t& reading) {
+    bool seen_up = false;
     for (;;) {
-        if (devices.button_down(button) != 0) {
+        if (devices.button_down(button) == 0) {
+            seen_up = true;
+        } else if (seen_up) {
             return;
         }
         const KeyString key = devices.poll_key();
