@@ -68,6 +68,25 @@ TEST(MonitorScreen, AtRestMatchesTheGoldenSnapshot) {
     EXPECT_EQ(compare_golden("monitor-rest", s.text, s.width, s.height, s.picture), "");
 }
 
+TEST(MonitorScreen, CountsAtTheStartPlaceShowFromTheStartAndAfterACalibration) {
+    // Counts 128 and 114 put the pointer at its start place (420, 175) with nulls 128:
+    // nothing moves, and both counts are on the screen all the same.
+    const RunResult run = scripted::run_scenario_text(
+        "at 0 axis x 128\nat 0 axis y 114\nat 0.1 key Enter\nat 0.5 snap start\n"
+        "at 1 key F2\nat 1.5 key Enter\n"
+        "at 1.8 axis y 0\nat 2 key Enter\nat 2.3 axis y 255\nat 2.5 key Enter\n"
+        "at 2.8 axis x 0\nat 3 key Enter\nat 3.3 axis x 255\nat 3.5 key Enter\n"
+        "at 3.8 axis x 128\nat 3.8 axis y 114\nat 4 key Enter\nat 4.5 snap calibrated\n"
+        "end 5\n");
+    for (const char* name : {"start", "calibrated"}) {
+        const Snapshot& s = snap(run, name);
+        EXPECT_EQ(row(s, 8).substr(4, 21), "Measured Value : 114 ") << name;
+        EXPECT_EQ(row(s, 18).substr(4, 21), "Measured Value : 128 ") << name;
+        EXPECT_EQ(row(s, 10).substr(20, 6), " 128  ") << name << ": both ranges 255";
+        EXPECT_EQ(row(s, 20).substr(20, 6), " 128  ") << name;
+    }
+}
+
 TEST(MonitorScreen, OtherKeysChangeNothing) {
     const RunResult run = scripted::run_scenario_text(
         std::string(title_and_rest) +

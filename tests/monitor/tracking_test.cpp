@@ -61,12 +61,50 @@ TEST(PointerTracking, ReadoutsShowRawCountsAndFreezeAtAClamp) {
     EXPECT_EQ(rig.screen.cell(18, 22).colour, 11);
 }
 
+TEST(PointerTracking, TheFirstPassAfterTheStartShowsBothCountsAndMovesNothingElse) {
+    MonitorRig rig;
+    // Both counts map to the start place (175, 420): no picture moves, but both
+    // read-outs are printed, Y first; the next pass at the same place prints neither.
+    Screen expected = rig.screen;
+    expected.set_color(12);
+    expected.locate(8, 22);
+    expected.print_text("114", true);
+    expected.set_color(11);
+    expected.locate(18, 22);
+    expected.print_text("128", true);
+    expected.set_color(1);
+    for (const int row : {28, 30}) {
+        expected.locate(row, 22);
+        expected.print_text("OFF", true);
+    }
+    rig.pass(114, 128);
+    EXPECT_EQ(rig.text(8, 22, 3), "114");
+    EXPECT_EQ(rig.text(18, 22, 3), "128");
+    EXPECT_EQ(rig.screen.cell(8, 22).colour, 12);
+    EXPECT_EQ(rig.screen.cell(18, 22).colour, 11);
+    EXPECT_TRUE(rig.screen.pixels() == expected.pixels());
+    EXPECT_EQ(rig.state.prev_y, 175);
+    EXPECT_EQ(rig.state.prev_x, 420);
+
+    rig.screen.locate(8, 22);
+    rig.screen.print_text("   ", true);
+    rig.screen.locate(18, 22);
+    rig.screen.print_text("   ", true);
+    rig.pass(114, 128);
+    EXPECT_EQ(rig.text(8, 22, 3), "   ") << "only the first pass shows an unmoved count";
+    EXPECT_EQ(rig.text(18, 22, 3), "   ");
+
+    start_monitor(rig.monitor);  // as after a calibration
+    rig.pass(114, 128);
+    EXPECT_EQ(rig.text(8, 22, 3), "114");
+    EXPECT_EQ(rig.text(18, 22, 3), "128");
+}
+
 TEST(PointerTracking, OneAxisMovingLeavesTheOtherAxisAlone) {
     MonitorRig rig;
     rig.pass(128, 128);  // y 175 -> 196; x stays at its start value 420
     EXPECT_EQ(rig.text(8, 22, 3), "128");
-    EXPECT_EQ(rig.text(18, 22, 3), "   ") << "x never moved, so its read-out is still blank";
-    EXPECT_FALSE(rig.screen.cell(18, 22).printed);
+    EXPECT_EQ(rig.text(18, 22, 3), "128") << "the first pass shows both counts";
     // Expected: exactly the pointer's move, the X arrows' move and the X read-out.
     Screen expected = rig.screen;
     expected.put_xor(414, 190, rig.sprites.pointer);

@@ -13,6 +13,8 @@ struct MonitorState {
     std::int16_t y_pos = 0;
     std::int16_t prev_x = 0;
     std::int16_t prev_y = 0;
+    // Set by start_monitor: the pass after it prints both counts, moved or not.
+    bool counts_unshown = false;
     // Null offsets and markers.
     std::int16_t x_offset = 0;
     std::int16_t y_offset = 0;

@@ -80,6 +80,7 @@ void start_monitor(Monitor& m) {
     s.message_age = 0;
     s.step_phase = 0;
     derive_pointer_offsets(m);
+    s.counts_unshown = true;
 }
 
 void monitor_pass(Monitor& m) {
@@ -96,12 +97,19 @@ void monitor_pass(Monitor& m) {
         m.out.put_xor(s.x_pos - pointer_inset, s.y_pos - pointer_inset, m.sprites.pointer);
     }
     check_jumps(m);
+    // On the first pass after start_monitor an axis that stands at its start place shows
+    // its count too: a stick at rest there would otherwise leave the read-out blank.
     if (s.y_pos != s.prev_y) {
         m.out.step([&](Screen& screen) { move_y_arrows(screen, m); });
+    } else if (s.counts_unshown) {
+        m.out.step([&](Screen& screen) { print_count(screen, y_axis, s.y_count); });
     }
     if (s.x_pos != s.prev_x) {
         m.out.step([&](Screen& screen) { move_x_arrows(screen, m); });
+    } else if (s.counts_unshown) {
+        m.out.step([&](Screen& screen) { print_count(screen, x_axis, s.x_count); });
     }
+    s.counts_unshown = false;
     update_rate_meter(m);
     age_jump_messages(m);
     m.out.step([&](Screen& screen) { show_fire_buttons(screen, m.devices); });

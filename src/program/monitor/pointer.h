@@ -16,7 +16,9 @@ std::int16_t x_position(std::int16_t x_count, std::int16_t x_offset);
 // Markers, side arrows and pointer at their start places, the jump detector's pairing
 // restarted, the offsets derived from the nulls.
 void start_monitor(Monitor& m);
-// One sampling-and-display pass, with the jump detector and rate meter inside it.
+// One sampling-and-display pass, with the jump detector and rate meter inside it. Each
+// axis whose position changed moves its arrows and shows its count; the first pass after
+// start_monitor shows both counts all the same.
 void monitor_pass(Monitor& m);
 // "ON " or "OFF" for each fire button.
 void show_fire_buttons(Screen& screen, Devices& devices);
