@@ -77,7 +77,8 @@ std::string key_driven(const Stick& s) { return driven(s, by_key); }
 
 // The read-out's seven columns from 21: sign blank, digits, a blank, two more blanks.
 std::string readout(int value) {
-    std::string shown = " " + std::to_string(value) + "   ";
+    std::string shown(1, ' ');
+    shown.append(std::to_string(value));
     shown.resize(7, ' ');
     return shown;
 }
@@ -214,8 +215,8 @@ TEST(Calibration, RangesWarningsAndNewNulls) {
         SCOPED_TRACE(c.name);
         const RunResult r = run_scenario_text(key_driven(c.stick));
         const ScreenText summary(snapshot(r, "summary"));
-        const std::string x_shown = " " + std::to_string(c.x_range) + " ";
-        const std::string y_shown = " " + std::to_string(c.y_range) + " ";
+        const std::string x_shown = std::string(" ").append(std::to_string(c.x_range)) + " ";
+        const std::string y_shown = std::string(" ").append(std::to_string(c.y_range)) + " ";
         EXPECT_EQ(summary.text(43, 1, 33 + static_cast<int>(x_shown.size())),
                   "THE X AXIS HAS A DYNAMIC RANGE OF" + x_shown);
         EXPECT_EQ(summary.text(45, 1, 33 + static_cast<int>(y_shown.size())),

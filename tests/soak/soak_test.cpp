@@ -22,7 +22,9 @@ constexpr std::int64_t second_us = 1'000'000;
 constexpr std::int64_t hour_us = 3600 * second_us;
 
 void add_keys(Scenario& s, std::int64_t t, std::vector<KeyString> keys) {
-    s.events.push_back({t, 0, KeysEvent{std::move(keys)}});
+    Event& event = s.events.emplace_back();
+    event.time_us = t;
+    event.what = KeysEvent{std::move(keys)};
 }
 
 // The day's script, built in code: every second the stick wanders a little and now and
