@@ -93,13 +93,16 @@ struct LiveLatchTest : ::testing::Test {
     void pass_step() { devices->read_axis(0); }
 };
 
-// A busy machine can oversleep a planned moment; such a try is made again at a later tick.
-constexpr int tries = 5;
+// A busy machine can oversleep a planned moment by milliseconds; such a try is made again
+// at a later tick, for as long as the limit allows (under no load the first try holds).
+constexpr std::int64_t trying_us = 5'000'000;
 
 TEST_F(LiveLatchTest, APressShorterThanAPassThatSpansATickIsLatched) {
-    for (int attempt = 0; attempt < tries; ++attempt) {
+    const std::int64_t give_up_us = rig.clock.now_us() + trying_us;
+    while (rig.clock.now_us() < give_up_us) {
         const std::int64_t tick = next_tick_us(10'000);
-        sleep_until(tick - 1500);
+        // Pressed about one pass before the tick, released just after it.
+        sleep_until(tick - 2500);
         stick.button(0, true);
         pass_step();
         const bool pressed_before_tick = rig.clock.now_us() < tick;
@@ -121,7 +124,8 @@ TEST_F(LiveLatchTest, APressShorterThanAPassThatSpansATickIsLatched) {
 }
 
 TEST_F(LiveLatchTest, APressBetweenTwoTicksIsNotLatched) {
-    for (int attempt = 0; attempt < tries; ++attempt) {
+    const std::int64_t give_up_us = rig.clock.now_us() + trying_us;
+    while (rig.clock.now_us() < give_up_us) {
         const std::int64_t tick = next_tick_us(10'000);
         const std::int64_t next_tick = next_tick_us(tick - rig.clock.now_us() + 1000);
         sleep_until(tick + 5'000);
