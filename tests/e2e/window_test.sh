@@ -16,6 +16,11 @@ mkdir -p "$golden"
 rm -f "$out"/*.png "$golden"/*.png
 "$picture" make "$golden" || { echo "could not make the golden pictures"; exit 1; }
 
+# Every wait below is for a state (the server's answer, the window, its picture, the
+# program's end), given up only after this many seconds: a limit for a loaded machine,
+# not a time the test expects to take.
+limit_s=30
+
 xvfb_pid=
 program_pid=
 cleanup() {
@@ -25,14 +30,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number, chosen by the server itself.
-display_file="$out/display"
-: >"$display_file"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>"$out/xvfb.log" &
+# A free display number, chosen by the server itself and written to the pipe once it
+# accepts connections.
+display_pipe="$out/display"
+rm -f "$display_pipe"
+mkfifo "$display_pipe"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_pipe" 2>"$out/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
-[ -s "$display_file" ] || { echo "Xvfb did not start:"; cat "$out/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -1 "$display_file")"
+display=
+read -r -t "$limit_s" display <"$display_pipe"
+[ -n "$display" ] || { echo "Xvfb did not start:"; cat "$out/xvfb.log"; exit 1; }
+export DISPLAY=":$display"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 
 # In a sanitizer build the X, GL and D-Bus libraries' own leaks would fail the run; the
@@ -43,9 +51,10 @@ start_program() {
     program_pid=$!
 }
 
-# Waits up to 2 s for the program to end; it must end with status 0.
+# Waits for the program to end; it must end with status 0.
 expect_end() {
-    for _ in $(seq 20); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+    local deadline=$((SECONDS + limit_s))
+    while kill -0 "$program_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
     if kill -0 "$program_pid" 2>/dev/null; then echo "axisprobe did not end $1"; exit 1; fi
     wait "$program_pid"
     local status=$?
@@ -55,28 +64,37 @@ expect_end() {
 
 start_program
 
-# Waits (up to about 10 s) until the window shows the golden picture; extra arguments
-# allow a box of differences (the live sample rate).
+# The program's window, once it is mapped (none while the program runs without one).
+window_id() {
+    xdotool search --onlyvisible --name '^AXISPROBE$' 2>/dev/null | head -1
+}
+
+# Waits until the program's window is shown, then until it shows the golden picture;
+# extra arguments allow a box of differences (the live sample rate).
 expect_picture() {
     local name=$1; shift
-    for _ in $(seq 50); do
-        if "$picture" compare "$golden/$name.png" "$out/$name.png" "$@" >"$out/$name.log" 2>&1
-        then
-            cat "$out/$name.log"
-            return 0
-        fi
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.2
+    local deadline=$((SECONDS + limit_s))
+    until [ -n "$(window_id)" ]; do
+        kill -0 "$program_pid" 2>/dev/null || { echo "axisprobe ended before its window showed"; cat "$out/stderr"; exit 1; }
+        [ "$SECONDS" -lt "$deadline" ] || { echo "no AXISPROBE window within $limit_s s"; exit 1; }
+        sleep 0.05
     done
-    echo "the window never showed $name.png:"; cat "$out/$name.log"
-    exit 1
+    until "$picture" compare "$golden/$name.png" "$out/$name.png" "$@" >"$out/$name.log" 2>&1; do
+        if ! kill -0 "$program_pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+            echo "the window never showed $name.png:"; cat "$out/$name.log"
+            exit 1
+        fi
+        sleep 0.1
+    done
+    cat "$out/$name.log"
 }
 
 send_key() {
     local window
-    window=$(xdotool search --name '^AXISPROBE$' | head -1)
+    window=$(window_id)
     [ -n "$window" ] || { echo "no AXISPROBE window for key $1"; exit 1; }
-    xdotool windowfocus --sync "$window" key "$1"
+    timeout "$limit_s" xdotool windowfocus --sync "$window" key "$1" \
+        || { echo "could not give the window key $1"; exit 1; }
 }
 
 expect_picture title
