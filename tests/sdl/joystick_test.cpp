@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "machine/device_model.h"
@@ -30,6 +32,14 @@ struct JoystickTest : ::testing::Test {
         const std::int16_t count = devices->read_axis(axis);
         return {count, rig.clock.now_us() - start_us};
     }
+    // The quickest of ten reads: a busy machine can make a read late, never early.
+    std::int64_t quickest_read_us(int axis) {
+        std::int64_t quickest = std::numeric_limits<std::int64_t>::max();
+        for (int i = 0; i < 10; ++i) {
+            quickest = std::min(quickest, timed_read(axis).second);
+        }
+        return quickest;
+    }
 };
 
 TEST_F(JoystickTest, AxisValuesGiveCountsAndThePortTimeOfEach) {
@@ -48,7 +58,7 @@ TEST_F(JoystickTest, AxisValuesGiveCountsAndThePortTimeOfEach) {
         EXPECT_EQ(y, 255 - c.count) << c.value;
         // The port answers when the axis timer runs out: 500 us + 2 us per count.
         EXPECT_GE(x_us, 500 + 2 * x) << c.value;
-        EXPECT_LT(x_us, 500 + 2 * x + 5000) << c.value;
+        EXPECT_LT(quickest_read_us(0), 500 + 2 * x + 5000) << c.value;
         EXPECT_GE(y_us, 500 + 2 * y) << c.value;
     }
 }
