@@ -1,9 +1,16 @@
-// axisprobe: runs the program in an SDL window, or, without a graphical display, on the
-// terminal, where the program finds no 40 x 50 grid and shows its display-requirement
-// message, which is then written to standard output.
+// axisprobe: reads its options, then runs the program in an SDL window with the joystick
+// they choose, or, without a graphical display, on the terminal, where the program finds
+// no 40 x 50 grid and shows its display-requirement message, which is then written to
+// standard output.
 #include <iostream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "app/program.h"
+#include "live/last_resort.h"
+#include "live/options.h"
 #include "machine/screen.h"
 #include "terminal/terminal_devices.h"
 #include "terminal/terminal_display.h"
@@ -11,6 +18,7 @@
 #ifdef AXISPROBE_HAVE_SDL
 #include <optional>
 
+#include "sdl/joystick_list.h"
 #include "sdl/live_clock.h"
 #include "sdl/sdl_devices.h"
 #include "sdl/sdl_display.h"
@@ -18,6 +26,18 @@
 #endif
 
 namespace {
+
+constexpr int status_output_failed = 1;
+constexpr int status_refused = 2;
+
+int print(std::string_view text) {
+    std::cout << text << std::flush;
+    if (!std::cout) {
+        std::cerr << "axisprobe: cannot write to standard output\n";
+        return status_output_failed;
+    }
+    return 0;
+}
 
 int run_on_terminal() {
     axisprobe::terminal::TerminalDisplay display;
@@ -30,7 +50,7 @@ int run_on_terminal() {
 
 #ifdef AXISPROBE_HAVE_SDL
 // Empty when there is no display to show the window on.
-std::optional<int> run_in_window() {
+std::optional<int> run_in_window(const axisprobe::live::Options& options) {
     using namespace axisprobe::sdl;
     SdlLibrary library;
     if (!library.visible_display()) {
@@ -46,18 +66,64 @@ std::optional<int> run_in_window() {
     }
     axisprobe::Screen screen(*display);
     display->attach(screen);
-    SdlDevices devices(clock, &*display);
+    SdlDevices devices(clock, &*display, options.device);
+    if (options.device_asked && !devices.joystick().present()) {
+        std::cerr << "axisprobe: no joystick present fits the options; the first that fits "
+                     "is taken when it is plugged in\n";
+    }
     return axisprobe::run_program(screen, devices);
+}
+
+int list_joysticks() {
+    std::string reason;
+    const std::optional<int> listed = axisprobe::sdl::write_joystick_list(std::cout, reason);
+    if (!listed) {
+        std::cerr << "axisprobe: cannot look for joysticks: " << reason << "\n";
+        return status_output_failed;
+    }
+    if (*listed == 0) {
+        std::cerr << "axisprobe: no joystick found\n";
+    }
+    return print("");
+}
+#else
+int list_joysticks() {
+    std::cerr << "axisprobe: built without SDL, so no joystick can be seen\n";
+    return 0;
 }
 #endif
 
-}  // namespace
-
-int main() {
+int start(int argc, char** argv) {
+    using namespace axisprobe::live;
+    const std::vector<std::string_view> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
+    const std::variant<Options, OptionError> parsed = parse_options(args);
+    if (const auto* refused = std::get_if<OptionError>(&parsed)) {
+        std::cerr << "axisprobe: " << refused->message << "\n"
+                  << usage_text() << "Try 'axisprobe --help' for more.\n";
+        return status_refused;
+    }
+    const Options& options = std::get<Options>(parsed);
+    switch (options.action) {
+        case Action::help:
+            return print(help_text());
+        case Action::version:
+            return print("axisprobe " AXISPROBE_VERSION "\n");
+        case Action::list:
+            return list_joysticks();
+        case Action::run:
+            break;
+    }
 #ifdef AXISPROBE_HAVE_SDL
-    if (const std::optional<int> status = run_in_window()) {
+    if (const std::optional<int> status = run_in_window(options)) {
         return *status;
     }
 #endif
     return run_on_terminal();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return axisprobe::live::run_to_the_end("axisprobe", std::cerr,
+                                           [&] { return start(argc, argv); });
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "sdl/live_clock.h"
@@ -31,17 +32,27 @@ struct SdlRig : SdlDrivers {
     LiveClock clock;
 };
 
-// A virtual stick with two axes and two buttons; its values apply at SDL's next joystick
-// update, which every device call brings about.
+// What a virtual stick has; by default a game controller with two axes and two buttons.
+struct StickShape {
+    const char* name = "test stick";
+    int axes = 2;
+    int buttons = 2;
+    int hats = 0;
+    SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+};
+
+// A virtual stick; its values apply at SDL's next joystick update, which every device
+// call brings about.
 class VirtualStick {
 public:
-    VirtualStick() {
+    explicit VirtualStick(StickShape shape = {}) {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = 2;
-        desc.nbuttons = 2;
-        desc.name = "test stick";
+        desc.type = static_cast<Uint16>(shape.type);
+        desc.naxes = static_cast<Uint16>(shape.axes);
+        desc.nbuttons = static_cast<Uint16>(shape.buttons);
+        desc.nhats = static_cast<Uint16>(shape.hats);
+        desc.name = shape.name;
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         EXPECT_GE(index, 0) << SDL_GetError();
         stick_ = SDL_JoystickOpen(index);
@@ -55,6 +66,19 @@ public:
     void axis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(stick_, axis, value); }
     void button(int button, bool down) {
         SDL_JoystickSetVirtualButton(stick_, button, down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    // Makes SDL know the stick as a game controller with these bindings, in SDL's mapping
+    // form ("leftx:a0,lefty:a1,a:b0").
+    void map_as_controller(const std::string& bindings) {
+        // SDL looks mappings up by the GUID without its CRC (bytes 2 and 3).
+        SDL_JoystickGUID id = SDL_JoystickGetGUID(stick_);
+        id.data[2] = 0;
+        id.data[3] = 0;
+        char guid[33];
+        SDL_JoystickGetGUIDString(id, guid, sizeof guid);
+        const std::string mapping =
+            std::string(guid) + "," + SDL_JoystickName(stick_) + "," + bindings;
+        EXPECT_GE(SDL_GameControllerAddMapping(mapping.c_str()), 0) << SDL_GetError();
     }
     void detach() {
         if (stick_ == nullptr) {

@@ -15,6 +15,7 @@
 #include "machine/clock_tick.h"
 #include "machine/device_model.h"
 #include "sdl/sdl_devices.h"
+#include "sdl/speaker.h"
 #include "sdl_rig.h"
 
 namespace axisprobe::sdl {

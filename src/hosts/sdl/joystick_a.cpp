@@ -1,60 +1,87 @@
 // Joystick A: choosing, opening and reading the stick.
 #include "sdl/joystick_a.h"
 
+#include <SDL.h>
+
+#include <utility>
+#include <vector>
+
+#include "sdl/joystick_list.h"
+
 namespace axisprobe::sdl {
 
-JoystickA::JoystickA() { open_first(); }
+struct JoystickA::Stick {
+    SDL_Joystick* joystick = nullptr;
+    live::Wiring wiring;
+    // Taken by the choice's first rule (false: only because nothing preferred was there).
+    bool preferred = false;
+};
 
-JoystickA::~JoystickA() {
+JoystickA::JoystickA(live::DeviceChoice choice) : choice_(std::move(choice)) { choose(); }
+
+JoystickA::~JoystickA() { close(); }
+
+void JoystickA::close() {
     if (stick_ != nullptr) {
-        SDL_JoystickClose(stick_);
+        SDL_JoystickClose(stick_->joystick);
+        stick_.reset();
     }
 }
 
-bool JoystickA::open(int device_index) {
-    SDL_Joystick* stick = SDL_JoystickOpen(device_index);
-    if (stick == nullptr) {
-        return false;
+void JoystickA::open(int device_index, const live::Wiring& wiring, bool preferred) {
+    SDL_Joystick* joystick = SDL_JoystickOpen(device_index);
+    if (joystick == nullptr) {
+        return;
     }
-    if (SDL_JoystickNumAxes(stick) < 2) {
-        SDL_JoystickClose(stick);
-        return false;
-    }
-    stick_ = stick;
-    return true;
+    close();
+    stick_ = std::make_unique<Stick>(Stick{joystick, wiring, preferred});
 }
 
-void JoystickA::open_first() {
-    const int count = SDL_NumJoysticks();
-    for (int index = 0; index < count && stick_ == nullptr; ++index) {
-        open(index);
+void JoystickA::choose() {
+    const std::vector<live::DeviceInfo> devices = describe_devices();
+    if (const std::optional<std::size_t> index = live::choose_device(choice_, devices)) {
+        const live::DeviceInfo& device = devices[*index];
+        open(static_cast<int>(*index), *live::wiring_for(choice_, device),
+             live::preferred(choice_, device));
     }
 }
 
 bool JoystickA::device_added(int device_index) {
-    // The devices present at the start are announced too; the one in use is not reopened.
-    if (stick_ != nullptr) {
+    // The devices present at the start are announced too; the one in use is not reopened,
+    // and one that is in use by the first rule is kept.
+    if (stick_ != nullptr &&
+        (stick_->preferred || SDL_JoystickGetDeviceInstanceID(device_index) == instance_id())) {
         return false;
     }
-    return open(device_index);
+    const std::vector<live::DeviceInfo> devices = describe_devices();
+    const std::optional<std::size_t> index = live::choose_device(choice_, devices);
+    if (!index) {
+        return false;
+    }
+    const int chosen = static_cast<int>(*index);
+    const bool better = live::preferred(choice_, devices[*index]);
+    if (stick_ != nullptr && (!better || SDL_JoystickGetDeviceInstanceID(chosen) == instance_id())) {
+        return false;
+    }
+    open(chosen, *live::wiring_for(choice_, devices[*index]), better);
+    return stick_ != nullptr;
 }
 
-bool JoystickA::device_removed(SDL_JoystickID instance_id) {
-    if (stick_ == nullptr || SDL_JoystickInstanceID(stick_) != instance_id) {
+bool JoystickA::device_removed(std::int32_t instance_id) {
+    if (stick_ == nullptr || SDL_JoystickInstanceID(stick_->joystick) != instance_id) {
         return false;
     }
-    SDL_JoystickClose(stick_);
-    stick_ = nullptr;
-    open_first();
+    close();
+    choose();
     return true;
 }
 
 bool JoystickA::present() const {
-    return stick_ != nullptr && SDL_JoystickGetAttached(stick_) == SDL_TRUE;
+    return stick_ != nullptr && SDL_JoystickGetAttached(stick_->joystick) == SDL_TRUE;
 }
 
-SDL_JoystickID JoystickA::instance_id() const {
-    return stick_ == nullptr ? -1 : SDL_JoystickInstanceID(stick_);
+std::int32_t JoystickA::instance_id() const {
+    return stick_ == nullptr ? -1 : SDL_JoystickInstanceID(stick_->joystick);
 }
 
 std::optional<std::int16_t> JoystickA::axis_count(int axis) const {
@@ -62,11 +89,20 @@ std::optional<std::int16_t> JoystickA::axis_count(int axis) const {
     if (!present() || axis < 0 || axis > 1) {
         return std::nullopt;
     }
-    return count_of(SDL_JoystickGetAxis(stick_, axis));
+    return count_of(SDL_JoystickGetAxis(stick_->joystick,
+                                        stick_->wiring.axes[static_cast<std::size_t>(axis)]));
+}
+
+int JoystickA::button_number(int index) const {
+    if (stick_ == nullptr || index < 0 || index > 1) {
+        return -1;
+    }
+    return stick_->wiring.buttons[static_cast<std::size_t>(index)];
 }
 
 bool JoystickA::button(int index) const {
-    return present() && SDL_JoystickGetButton(stick_, index) == 1;
+    const int number = button_number(index);
+    return present() && number >= 0 && SDL_JoystickGetButton(stick_->joystick, number) == 1;
 }
 
 }  // namespace axisprobe::sdl

@@ -1,46 +1,57 @@
-// Joystick A: the first SDL joystick (or gamepad) with at least two axes, taken when it is
-// there at the start or plugged in later, and replaced by the next one when unplugged.
+// Joystick A: the SDL joystick (or gamepad) that the device choice picks, with the axes
+// and buttons it names, taken when it is there at the start or plugged in later, and
+// chosen again when it is unplugged.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+#include "live/device_choice.h"
 
 namespace axisprobe::sdl {
 
 class JoystickA {
 public:
-    // Needs SDL's joystick subsystem; opens the first suitable stick present.
-    JoystickA();
+    // Needs SDL's joystick and game-controller subsystems; opens the device the choice
+    // picks among those present.
+    explicit JoystickA(live::DeviceChoice choice = {});
     ~JoystickA();
     JoystickA(const JoystickA&) = delete;
     JoystickA& operator=(const JoystickA&) = delete;
 
-    // SDL_JOYDEVICEADDED (a device index): taken when no stick is in use. True if taken.
+    // SDL_JOYDEVICEADDED (a device index): taken when no stick is in use, or when the one
+    // in use was only the fallback and the new one is preferred. True if taken.
     bool device_added(int device_index);
-    // SDL_JOYDEVICEREMOVED (an instance id): when it was the stick in use, the next
-    // suitable one is taken. True if the stick in use changed.
-    bool device_removed(SDL_JoystickID instance_id);
+    // SDL_JOYDEVICEREMOVED (an instance id): when it was the stick in use, the choice is
+    // made again among the devices left. True if the stick in use changed.
+    bool device_removed(std::int32_t instance_id);
 
     bool present() const;
     // -1 with no stick.
-    SDL_JoystickID instance_id() const;
-    // The axis's count 0 to 255 as the stick reads now, or nothing with no stick.
+    std::int32_t instance_id() const;
+    // The count 0 to 255 of X (0) or Y (1) as the stick reads now, or nothing with no
+    // stick.
     std::optional<std::int16_t> axis_count(int axis) const;
-    // Buttons 0 and 1 are A and B; up with no stick.
+    // A (0) and B (1); up with no stick, or when the stick lacks that button.
     bool button(int index) const;
+    // The stick's own number of A (0) or B (1), or -1.
+    int button_number(int index) const;
 
     // (value + 32768) / 256: -32768 reads 0, 0 reads 128, 32767 reads 255.
-    static std::int16_t count_of(Sint16 value) {
+    static std::int16_t count_of(std::int16_t value) {
         return static_cast<std::int16_t>((value + 32768) / 256);
     }
 
 private:
-    bool open(int device_index);
-    void open_first();
+    struct Stick;
 
-    SDL_Joystick* stick_ = nullptr;
+    void choose();
+    void open(int device_index, const live::Wiring& wiring, bool preferred);
+    void close();
+
+    live::DeviceChoice choice_;
+    std::unique_ptr<Stick> stick_;
 };
 
 }  // namespace axisprobe::sdl

@@ -1,6 +1,8 @@
 // SDL key events to KeyStrings.
 #include "sdl/key_map.h"
 
+#include <SDL.h>
+
 #include <array>
 #include <utility>
 
@@ -59,7 +61,7 @@ constexpr std::array<KeyRow, 10> keypad_keys = {{
 
 }  // namespace
 
-std::optional<KeyString> key_for_press(SDL_Scancode scancode, Uint16 modifiers) {
+std::optional<KeyString> key_for_press(int scancode, std::uint16_t modifiers) {
     if (scancode == SDL_SCANCODE_KP_ENTER) {
         return keys::enter;
     }

@@ -3,8 +3,7 @@
 // keyboard layout is honoured.
 #pragma once
 
-#include <SDL.h>
-
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -16,8 +15,9 @@ namespace axisprobe::sdl {
 
 // The KeyString of a key press, or nothing for a key that gives text (it arrives as text
 // input) or that the PC keyboard did not report (shift, control, ...). The keypad's
-// navigation keys count while Num Lock is off.
-std::optional<KeyString> key_for_press(SDL_Scancode scancode, Uint16 modifiers);
+// navigation keys count while Num Lock is off. The scancode and the modifiers are SDL's
+// (SDL_Scancode, SDL_Keymod), kept out of this header so that it needs no SDL.
+std::optional<KeyString> key_for_press(int scancode, std::uint16_t modifiers);
 
 // Calls out(KeyString) for each character of UTF-8 text: ASCII as it is, other characters
 // as their code-page-437 codes; characters without one are dropped.

@@ -1,22 +1,36 @@
 // The live devices: the event intake, the emulated game port and the idle rule.
 #include "sdl/sdl_devices.h"
 
+#include <SDL.h>
+
+#include <utility>
+
 #include "machine/clock_tick.h"
 #include "machine/device_model.h"
 #include "sdl/key_map.h"
 #include "sdl/sdl_display.h"
+#include "sdl/speaker.h"
 
 namespace axisprobe::sdl {
 
-SdlDevices::SdlDevices(const LiveClock& clock, SdlDisplay* display)
+struct SdlDevices::Intake {
+    static void handle(SdlDevices& devices, const SDL_Event& event, std::int64_t day_time_us);
+};
+
+SdlDevices::SdlDevices(const LiveClock& clock, SdlDisplay* display, live::DeviceChoice choice)
     : clock_(clock),
       display_(display),
+      stick_(std::move(choice)),
       latches_{ButtonLatch(clock.day_time_us(clock.now_us())),
                ButtonLatch(clock.day_time_us(clock.now_us()))},
-      speaker_(clock) {
+      speaker_(std::make_unique<Speaker>(clock)) {
     SDL_StartTextInput();
     stick_changed(clock_.day_time_us(clock_.now_us()));
 }
+
+SdlDevices::~SdlDevices() = default;
+
+bool SdlDevices::audible() const { return speaker_->audible(); }
 
 void SdlDevices::stick_changed(std::int64_t day_time_us) {
     for (int b = 0; b < 2; ++b) {
@@ -24,47 +38,55 @@ void SdlDevices::stick_changed(std::int64_t day_time_us) {
     }
 }
 
-void SdlDevices::handle(const SDL_Event& event, std::int64_t day_time_us) {
+void SdlDevices::Intake::handle(SdlDevices& devices, const SDL_Event& event,
+                                std::int64_t day_time_us) {
     switch (event.type) {
         case SDL_QUIT:
-            quit_ = true;
+            devices.quit_ = true;
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                quit_ = true;
-            } else if (display_ != nullptr) {
-                display_->window_event(event.window);
+                devices.quit_ = true;
+            } else if (devices.display_ != nullptr) {
+                devices.display_->window_event(event.window);
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            if (display_ != nullptr) {
-                display_->renderer_reset();
+            if (devices.display_ != nullptr) {
+                devices.display_->renderer_reset();
             }
             break;
         case SDL_KEYDOWN:
             if (const auto key = key_for_press(event.key.keysym.scancode, event.key.keysym.mod)) {
-                keys_.push(*key);
+                devices.keys_.push(*key);
             }
             break;
         case SDL_TEXTINPUT:
-            keys_for_text(event.text.text, [this](KeyString key) { keys_.push(key); });
+            keys_for_text(event.text.text,
+                          [&devices](KeyString key) { devices.keys_.push(key); });
             break;
         case SDL_JOYDEVICEADDED:
-            if (stick_.device_added(event.jdevice.which)) {
-                stick_changed(day_time_us);
+            if (devices.stick_.device_added(event.jdevice.which)) {
+                devices.stick_changed(day_time_us);
             }
             break;
         case SDL_JOYDEVICEREMOVED:
-            if (stick_.device_removed(event.jdevice.which)) {
-                stick_changed(day_time_us);
+            if (devices.stick_.device_removed(event.jdevice.which)) {
+                devices.stick_changed(day_time_us);
             }
             break;
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
-            if (event.jbutton.which == stick_.instance_id() && event.jbutton.button < 2) {
-                latches_[event.jbutton.button].set(day_time_us,
-                                                   event.jbutton.state == SDL_PRESSED);
+            if (event.jbutton.which == devices.stick_.instance_id()) {
+                // A and B may be one and the same button of the stick.
+                for (std::size_t b = 0; b < 2; ++b) {
+                    if (devices.stick_.button_number(static_cast<int>(b)) ==
+                        event.jbutton.button) {
+                        devices.latches_[b].set(day_time_us,
+                                                event.jbutton.state == SDL_PRESSED);
+                    }
+                }
             }
             break;
         default:
@@ -83,7 +105,7 @@ void SdlDevices::service(std::int64_t max_age_us) {
     const std::int64_t day_time = clock_.day_time_us(now);
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        handle(event, day_time);
+        Intake::handle(*this, event, day_time);
     }
     if (display_ != nullptr) {
         display_->present_if_due();
@@ -170,13 +192,13 @@ float SdlDevices::seconds_since_midnight() {
 void SdlDevices::tone(int frequency_hz, float duration_ticks) {
     polls_in_a_row_ = 0;
     service();
-    speaker_.tone(frequency_hz, static_cast<double>(duration_ticks) * tick_seconds);
+    speaker_->tone(frequency_hz, static_cast<double>(duration_ticks) * tick_seconds);
 }
 
 void SdlDevices::beep() {
     polls_in_a_row_ = 0;
     service();
-    speaker_.tone(beep_hz, static_cast<double>(beep_us) / 1e6);
+    speaker_->tone(beep_hz, static_cast<double>(beep_us) / 1e6);
 }
 
 }  // namespace axisprobe::sdl

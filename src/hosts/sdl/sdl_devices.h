@@ -4,26 +4,30 @@
 // signal came, the next call ends the program.
 #pragma once
 
-#include <SDL.h>
-
 #include <array>
 #include <cstdint>
+#include <memory>
 
-#include "machine/devices.h"
+#include "live/device_choice.h"
 #include "machine/button_latch.h"
+#include "machine/devices.h"
+#include "machine/type_ahead.h"
 #include "sdl/joystick_a.h"
 #include "sdl/live_clock.h"
-#include "sdl/speaker.h"
-#include "machine/type_ahead.h"
 
 namespace axisprobe::sdl {
 
 class SdlDisplay;
+class Speaker;
 
 class SdlDevices : public Devices {
 public:
     // Needs SDL's joystick subsystem (and video for the keyboard). The display may be null.
-    SdlDevices(const LiveClock& clock, SdlDisplay* display);
+    // The choice says which joystick is joystick A.
+    SdlDevices(const LiveClock& clock, SdlDisplay* display, live::DeviceChoice choice = {});
+    ~SdlDevices() override;
+    SdlDevices(const SdlDevices&) = delete;
+    SdlDevices& operator=(const SdlDevices&) = delete;
 
     KeyString poll_key() override;
     std::int16_t read_axis(int axis) override;
@@ -55,10 +59,12 @@ public:
     static constexpr std::int64_t idle_wait_us = 900;
 
     const JoystickA& joystick() const { return stick_; }
-    bool audible() const { return speaker_.audible(); }
+    bool audible() const;
 
 private:
-    void handle(const SDL_Event& event, std::int64_t day_time_us);
+    // The intake of SDL's events, which this header does not show.
+    struct Intake;
+
     void stick_changed(std::int64_t day_time_us);
     void port_wait(std::int64_t deadline_us);
 
@@ -68,7 +74,7 @@ private:
     JoystickA stick_;
     std::array<std::int16_t, 2> counts_{0, 0};
     std::array<ButtonLatch, 2> latches_;
-    Speaker speaker_;
+    std::unique_ptr<Speaker> speaker_;
     int polls_in_a_row_ = 0;
     std::int64_t last_pump_us_ = -pump_interval_us;
     bool quit_ = false;

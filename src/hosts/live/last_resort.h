@@ -1,0 +1,43 @@
+// The live program's last resort: a fault or failure that escaped every step of the
+// program ends it with one line on standard error and exit status 1, never with
+// std::terminate and its abort.
+#pragma once
+
+#include <exception>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace axisprobe::live {
+
+inline constexpr int status_escaped_fault = 1;
+
+// The line for what escaped: the program's name and the reason on one line.
+inline std::string escaped_fault_line(std::string_view program, std::string_view reason) {
+    std::string line = std::string(program) + ": stopped: " + std::string(reason);
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return line + "\n";
+}
+
+// Runs run() and returns its status, or status_escaped_fault after writing the line.
+template <class Run>
+int run_to_the_end(std::string_view program, std::ostream& errors, Run&& run) noexcept {
+    try {
+        try {
+            return run();
+        } catch (const std::exception& failure) {
+            errors << escaped_fault_line(program, failure.what()) << std::flush;
+        } catch (...) {
+            errors << escaped_fault_line(program, "an unknown fault") << std::flush;
+        }
+    } catch (...) {
+        // The line itself could not be written; the status still tells.
+    }
+    return status_escaped_fault;
+}
+
+}  // namespace axisprobe::live

@@ -1,0 +1,241 @@
+// The live program's options: the table, the reader, the usage and the help.
+#include "live/options.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <vector>
+
+namespace axisprobe::live {
+
+namespace {
+
+// Stores an option's value; says what is wrong with it, if anything.
+using Apply = std::optional<std::string> (*)(Options&, std::string_view value);
+
+struct OptionRow {
+    std::string_view name;
+    std::string_view short_name;  // or empty
+    std::string_view value;       // what the value is, in the usage; empty: no value
+    std::string_view help;        // lines for --help, '\n' between them
+    Apply apply;
+};
+
+// Numbers of joysticks, axes and buttons stop well before this.
+constexpr int largest_number = 255;
+
+std::optional<int> number_of(std::string_view text) {
+    if (text.empty() || text.size() > 3 ||
+        !std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+        return std::nullopt;
+    }
+    int n = 0;
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    return n <= largest_number ? std::optional<int>(n) : std::nullopt;
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// "X,Y": two controls, each a number or one of the names.
+std::optional<std::array<Control, 2>> control_pair(std::string_view value,
+                                                   std::span<const std::string_view> names) {
+    const std::size_t comma = value.find(',');
+    if (comma == std::string_view::npos || value.find(',', comma + 1) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::array<Control, 2> pair;
+    const std::array<std::string_view, 2> parts = {value.substr(0, comma),
+                                                   value.substr(comma + 1)};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (const std::optional<int> n = number_of(parts[i])) {
+            pair[i] = Control::numbered(*n);
+            continue;
+        }
+        const std::string name = lower(parts[i]);
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            return std::nullopt;
+        }
+        pair[i] = Control::named(name);
+    }
+    return pair;
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::optional<std::string> set_action(Options& options, Action action) {
+    options.action = std::max(options.action, action);
+    return std::nullopt;
+}
+
+constexpr std::array<OptionRow, 6> rows = {{
+    {"--list", "", "",
+     "list every joystick SDL sees, one a line (place, name,\n"
+     "axes, buttons, hats, whether it is a game controller),\n"
+     "and exit",
+     [](Options& o, std::string_view) { return set_action(o, Action::list); }},
+    {"--joystick", "", "N|NAME",
+     "use the joystick at place N of the list, or the first\n"
+     "whose name holds NAME (in any case)",
+     [](Options& o, std::string_view value) -> std::optional<std::string> {
+         if (value.empty()) {
+             return "--joystick: the value is empty (a number or a part of a name)";
+         }
+         if (const std::optional<int> n = number_of(value)) {
+             o.device.index = *n;
+         } else {
+             o.device.name_part = std::string(value);
+         }
+         o.device_asked = true;
+         return std::nullopt;
+     }},
+    {"--axes", "", "X,Y",
+     "its axes for X and Y: numbers as the list counts them, or\n"
+     "for a game controller leftx,lefty  rightx,righty\n"
+     "lefttrigger,righttrigger",
+     [](Options& o, std::string_view value) -> std::optional<std::string> {
+         const auto pair = control_pair(value, controller_axis_names());
+         if (!pair) {
+             return "--axes: " + quoted(value) +
+                    " is not two axes X,Y (numbers, or names such as leftx,lefty)";
+         }
+         o.device.axes = *pair;
+         o.device_asked = true;
+         return std::nullopt;
+     }},
+    {"--buttons", "", "A,B",
+     "its buttons for fire buttons A and B: numbers, or for a\n"
+     "game controller names such as a,b  x,y\n"
+     "leftshoulder,rightshoulder",
+     [](Options& o, std::string_view value) -> std::optional<std::string> {
+         const auto pair = control_pair(value, controller_button_names());
+         if (!pair) {
+             return "--buttons: " + quoted(value) +
+                    " is not two buttons A,B (numbers, or names such as a,b)";
+         }
+         o.device.buttons = *pair;
+         o.device.buttons_asked = true;
+         o.device_asked = true;
+         return std::nullopt;
+     }},
+    {"--help", "-h", "", "show this help and exit",
+     [](Options& o, std::string_view) { return set_action(o, Action::help); }},
+    {"--version", "", "", "show the version and exit",
+     [](Options& o, std::string_view) { return set_action(o, Action::version); }},
+}};
+
+const OptionRow* row_named(std::string_view name) {
+    for (const OptionRow& row : rows) {
+        if (row.name == name || (!row.short_name.empty() && row.short_name == name)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// "--axes X,Y" or "-h, --help".
+std::string row_title(const OptionRow& row) {
+    std::string title;
+    if (!row.short_name.empty()) {
+        title = std::string(row.short_name) + ", ";
+    }
+    title += row.name;
+    if (!row.value.empty()) {
+        title += " " + std::string(row.value);
+    }
+    return title;
+}
+
+}  // namespace
+
+std::variant<Options, OptionError> parse_options(std::span<const std::string_view> args) {
+    Options options;
+    std::vector<std::string_view> given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const std::size_t equals = arg.find('=');
+        const bool long_form = arg.substr(0, 2) == "--";
+        const std::string_view name = long_form ? arg.substr(0, equals) : arg;
+        const OptionRow* row = arg.size() > 1 && arg[0] == '-' ? row_named(name) : nullptr;
+        if (row == nullptr) {
+            if (arg.empty() || arg[0] != '-') {
+                return OptionError{"unexpected argument " + quoted(arg)};
+            }
+            return OptionError{"unknown option " + quoted(name)};
+        }
+        std::string_view value;
+        if (row->value.empty()) {
+            if (long_form && equals != std::string_view::npos) {
+                return OptionError{std::string(row->name) + " takes no value"};
+            }
+        } else {
+            if (std::find(given.begin(), given.end(), row->name) != given.end()) {
+                return OptionError{std::string(row->name) + " is given twice"};
+            }
+            given.push_back(row->name);
+            if (long_form && equals != std::string_view::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size() && !args[i + 1].starts_with('-')) {
+                value = args[++i];
+            } else {
+                return OptionError{std::string(row->name) + " needs a value (" +
+                                   std::string(row->value) + ")"};
+            }
+        }
+        if (std::optional<std::string> refused = row->apply(options, value)) {
+            return OptionError{std::move(*refused)};
+        }
+    }
+    return options;
+}
+
+std::string usage_text() {
+    std::string with_values = "usage: axisprobe";
+    std::string alone = "       axisprobe";
+    const char* separator = " ";
+    for (const OptionRow& row : rows) {
+        if (!row.value.empty()) {
+            with_values += " [" + std::string(row.name) + " " + std::string(row.value) + "]";
+        } else {
+            alone += separator + std::string(row.name);
+            separator = " | ";
+        }
+    }
+    return with_values + "\n" + alone + "\n";
+}
+
+std::string help_text() {
+    std::size_t width = 0;
+    for (const OptionRow& row : rows) {
+        width = std::max(width, row_title(row).size());
+    }
+    std::string text = usage_text();
+    text +=
+        "\nShows joystick A live: both axes' counts on a cross-hair, the fire buttons, the\n"
+        "sample rate; calibrates its nulls (F2) and has a help viewer (F3).\n\n";
+    for (const OptionRow& row : rows) {
+        const std::string title = row_title(row);
+        std::string_view help = row.help;
+        std::string indent = "  " + title + std::string(width - title.size() + 2, ' ');
+        while (!help.empty()) {
+            const std::size_t end = help.find('\n');
+            text += indent + std::string(help.substr(0, end)) + "\n";
+            help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+            indent = std::string(width + 4, ' ');
+        }
+    }
+    text +=
+        "\nWithout options the first joystick with two axes and a button is used, else the\n"
+        "first with two axes. A chosen joystick that is not plugged in is taken when it\n"
+        "is; until then its axes do not answer.\n";
+    return text;
+}
+
+}  // namespace axisprobe::live
