@@ -13,8 +13,9 @@ namespace axisprobe::sdl {
 
 namespace {
 
-// Linux lets a sleep of a normal thread end up to 50 us late, to save wake-ups; these
-// waits are timed to the microsecond, so the thread that makes them asks for no slack.
+// Linux lets a sleep of a normal thread end up to 50 us late, to save wake-ups; the port's
+// waits are timed to the microsecond, so the thread that makes them asks for no slack
+// (which its other sleeps then share).
 void use_exact_timers() {
 #ifdef __linux__
     thread_local bool done = false;
@@ -42,7 +43,6 @@ std::int64_t LiveClock::now_us() const {
 }
 
 void LiveClock::sleep_until(std::int64_t deadline_us) const {
-    use_exact_timers();
     std::this_thread::sleep_until(start_ + std::chrono::microseconds(deadline_us));
 }
 
