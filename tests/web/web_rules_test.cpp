@@ -137,6 +137,7 @@ TEST(WebPad, AxisValuesBecomeCounts) {
 }
 
 TEST(WebClock, WaitsRunAheadUntilAFrameIsDueThenTheSleepPaysThemBack) {
+    constexpr std::int64_t frame = PacedClock::max_lead_us;
     PacedClock clock(5'000'000);
     EXPECT_EQ(clock.now_us(5'000'000), 0);
     EXPECT_EQ(clock.now_us(5'000'300), 300);  // real time counts as it passes
@@ -145,22 +146,24 @@ TEST(WebClock, WaitsRunAheadUntilAFrameIsDueThenTheSleepPaysThemBack) {
     EXPECT_EQ(clock.sleep_due_ms(), 0);
     clock.wait_until(5'000'300, 1'000);  // a deadline already past waits nothing
     EXPECT_EQ(clock.lead_us(), 1'512);
-    clock.wait_until(5'000'400, 9'700);
-    EXPECT_EQ(clock.lead_us(), 9'300);
-    EXPECT_EQ(clock.sleep_due_ms(), 9);
+    clock.wait_until(5'000'400, 400 + frame);
+    EXPECT_EQ(clock.lead_us(), frame);
+    EXPECT_EQ(clock.sleep_due_ms(), 0);
+    clock.wait_until(5'000'400, 400 + frame + 1'300);
+    EXPECT_EQ(clock.sleep_due_ms(), (frame + 1'300) / 1000);
     // The sleep overran by 1.2 ms: the clock stood still and is now behind real time,
     // and the next waits run unslept until they have caught up.
-    clock.slept(5'000'400, 5'010'900);
-    EXPECT_EQ(clock.now_us(5'010'900), 9'700);
+    clock.slept(5'000'400, 5'000'400 + frame + 1'300 + 1'200);
+    EXPECT_EQ(clock.now_us(5'000'400 + frame + 2'500), 400 + frame + 1'300);
     EXPECT_EQ(clock.lead_us(), -1'200);
-    clock.wait_until(5'010'900, 9'700 + 8'000);
-    EXPECT_EQ(clock.lead_us(), 6'800);
+    clock.wait_until(5'000'400 + frame + 2'500, 400 + 2 * frame + 1'300);
+    EXPECT_EQ(clock.lead_us(), frame - 1'200);
     EXPECT_EQ(clock.sleep_due_ms(), 0);
 }
 
 TEST(WebClock, ALongStallIsLostTimeAndTheClockNeverGoesBack) {
     PacedClock clock(0);
-    clock.wait_until(0, 9'000);
+    clock.wait_until(0, PacedClock::max_lead_us + 1'000);
     clock.slept(0, 2'000'000);  // a hidden tab's timer
     EXPECT_EQ(clock.lead_us(), -PacedClock::max_lag_us);
     EXPECT_EQ(clock.now_us(2'000'000), 2'000'000 - PacedClock::max_lag_us);

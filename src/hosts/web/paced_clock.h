@@ -11,13 +11,13 @@ namespace axisprobe::web {
 class PacedClock {
 public:
     // The most the clock may run ahead of real time before the page sleeps: less than a
-    // frame of a 120 Hz display.
-    static constexpr std::int64_t max_lead_us = 8'000;
+    // frame of a 60 Hz display.
+    static constexpr std::int64_t max_lead_us = 16'000;
     // The most it may fall behind (a sleep that overran, a slow frame) and still catch up
     // by running the program's waits unslept. A longer stall (a hidden tab) is lost time.
     static constexpr std::int64_t max_lag_us = 16'000;
     // Real time the program may run without yielding (a loop that waits for nothing).
-    static constexpr std::int64_t max_run_us = 8'000;
+    static constexpr std::int64_t max_run_us = 12'000;
 
     // Real time in microseconds on any steady scale; the clock reads 0 then.
     explicit PacedClock(std::int64_t real_us) : origin_us_(real_us), last_yield_us_(real_us) {}

@@ -10,6 +10,7 @@
 #include "machine/clock_tick.h"
 #include "machine/device_model.h"
 #include "web/browser.h"
+#include "web/web_display.h"
 
 namespace axisprobe::web {
 
@@ -27,8 +28,9 @@ std::int64_t start_of_day_line() { return browser::local_time_of_day_us(); }
 
 }  // namespace
 
-WebDevices::WebDevices(PadChoice choice)
-    : clock_(browser::steady_us()),
+WebDevices::WebDevices(PadChoice choice, WebDisplay* display)
+    : display_(display),
+      clock_(browser::steady_us()),
       start_day_us_(start_of_day_line()),
       choice_(choice),
       latches_{ButtonLatch(start_day_us_), ButtonLatch(start_day_us_)} {
@@ -78,6 +80,9 @@ void WebDevices::pace() {
     const std::int64_t before = browser::steady_us();
     if (sleep_ms == 0 && !clock_.yield_due(before)) {
         return;
+    }
+    if (display_ != nullptr) {
+        display_->before_yield();
     }
     emscripten_sleep(static_cast<unsigned>(sleep_ms));
     clock_.slept(before, browser::steady_us());

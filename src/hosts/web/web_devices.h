@@ -17,10 +17,13 @@
 
 namespace axisprobe::web {
 
+class WebDisplay;
+
 class WebDevices final : public Devices {
 public:
-    // Listens to the page's key presses from now until destroyed.
-    explicit WebDevices(PadChoice choice);
+    // Listens to the page's key presses from now until destroyed. The display, when given,
+    // is told before every turn the browser gets.
+    WebDevices(PadChoice choice, WebDisplay* display);
     ~WebDevices() override;
     WebDevices(const WebDevices&) = delete;
     WebDevices& operator=(const WebDevices&) = delete;
@@ -57,6 +60,7 @@ private:
     void idle_wait();
     void sound(int frequency_hz, std::int64_t duration_us);
 
+    WebDisplay* display_;
     PacedClock clock_;
     std::int64_t start_day_us_;
     TypeAhead keys_;

@@ -1,13 +1,13 @@
-// The page's display: the animation-frame loop and the canvas presents.
+// The page's display: animation frames asked for on change, and the canvas presents.
 #include "web/web_display.h"
 
 #include <emscripten.h>
 
 #include "web/browser.h"
 
-// Called by the page's frame loop.
-extern "C" EMSCRIPTEN_KEEPALIVE int axisprobe_frame(void* display) {
-    return static_cast<axisprobe::web::WebDisplay*>(display)->frame() ? 1 : 0;
+// Called in the animation frame the display asked for.
+extern "C" EMSCRIPTEN_KEEPALIVE void axisprobe_frame(void* display) {
+    static_cast<axisprobe::web::WebDisplay*>(display)->frame();
 }
 
 namespace axisprobe::web {
@@ -15,54 +15,52 @@ namespace axisprobe::web {
 namespace {
 
 // clang-format off
-// One loop at a time; stopping it keeps its next frame from calling back.
-EM_JS(void, js_start_frames, (void* display), {
-    var loop = {};
-    Module.axisprobeFrames = loop;
-    var tick = function() {
-        if (Module.axisprobeFrames === loop && Module._axisprobe_frame(display)) {
-            requestAnimationFrame(tick);
-        }
-    };
-    requestAnimationFrame(tick);
+// A frame comes back only to the display that is still the page's.
+EM_JS(void, js_ask_frame, (void* display), {
+    Module.axisprobeDisplay = display;
+    requestAnimationFrame(function() {
+        if (Module.axisprobeDisplay === display) Module._axisprobe_frame(display);
+    });
 });
 
-EM_JS(void, js_stop_frames, (), {
-    Module.axisprobeFrames = null;
+EM_JS(void, js_let_frames_go, (), {
+    Module.axisprobeDisplay = null;
 });
 // clang-format on
 
 }  // namespace
 
-WebDisplay::WebDisplay() { js_start_frames(this); }
-
-WebDisplay::~WebDisplay() { js_stop_frames(); }
+WebDisplay::~WebDisplay() { js_let_frames_go(); }
 
 bool WebDisplay::can_show_mode(Mode /*mode*/) { return true; }
 
 bool WebDisplay::can_show_grid(Mode /*mode*/, int /*columns*/, int /*rows*/) { return true; }
 
-bool WebDisplay::frame() {
-    if (ended_) {
-        return false;
+void WebDisplay::before_yield() {
+    if (!ended_ && !frame_asked_ && picture_changed()) {
+        frame_asked_ = true;
+        js_ask_frame(this);
     }
-    if (screen_ == nullptr || (presented_once_ && screen_->change_count() == presented_change_)) {
-        return true;
+}
+
+void WebDisplay::frame() {
+    frame_asked_ = false;
+    if (ended_ || !picture_changed()) {
+        return;
     }
     presented_change_ = screen_->change_count();
     presented_once_ = true;
-    const Region changed = picture_.update(*screen_);
-    if (!changed.empty()) {
-        browser::put_picture(picture_.rgba(), picture_.width(), picture_.height(), changed.x,
-                             changed.y, changed.width, changed.height);
+    const Region region = picture_.update(*screen_);
+    if (!region.empty()) {
+        browser::put_picture(picture_.rgba(), picture_.width(), picture_.height(), region.x,
+                             region.y, region.width, region.height);
         ++presents_;
     }
-    return true;
 }
 
 void WebDisplay::end() {
     ended_ = true;
-    js_stop_frames();
+    js_let_frames_go();
     browser::show_end();
 }
 

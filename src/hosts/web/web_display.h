@@ -1,5 +1,6 @@
 // The page's display: the canvas "screen" showing the Screen's picture at its own pixel
-// size, brought up to date once per animation frame, and only in the region that changed.
+// size. A changed picture asks for one animation frame, in which only the region that
+// changed is redrawn; an unchanged one costs the browser no frames at all.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,8 @@ namespace axisprobe::web {
 
 class WebDisplay final : public Display {
 public:
-    // Presents on every animation frame from now until end() or destruction.
-    WebDisplay();
+    WebDisplay() = default;
+    // A frame asked for and not yet come is let go.
     ~WebDisplay() override;
     WebDisplay(const WebDisplay&) = delete;
     WebDisplay& operator=(const WebDisplay&) = delete;
@@ -24,20 +25,27 @@ public:
     bool can_show_mode(Mode mode) override;
     bool can_show_grid(Mode mode, int columns, int rows) override;
 
-    // An animation frame: the canvas gets what changed since the last one. False once the
-    // display has ended.
-    bool frame();
+    // Before the page gives the browser its turn: asks for an animation frame when the
+    // screen changed since the last one.
+    void before_yield();
+    // The animation frame: the canvas gets what changed since the last one.
+    void frame();
     // No more frames; the canvas is cleared and the page shows its closing message.
     void end();
 
     std::uint64_t presents() const { return presents_; }
 
 private:
+    bool picture_changed() const {
+        return screen_ != nullptr && (!presented_once_ || screen_->change_count() != presented_change_);
+    }
+
     const Screen* screen_ = nullptr;
     CanvasPicture picture_;
     std::uint64_t presented_change_ = 0;
     std::uint64_t presents_ = 0;
     bool presented_once_ = false;
+    bool frame_asked_ = false;
     bool ended_ = false;
 };
 
