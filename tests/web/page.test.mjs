@@ -1,6 +1,7 @@
 // The AXISPROBE page in headless Chromium with a fake gamepad: the canvas shows, pixel for
 // pixel, what axisprobe-replay draws for the same counts and keys (tests/web/page.scn),
-// the sample-rate value aside; the page's hint, closing message and console.
+// the sample-rate value aside; the pad hint, pads coming and going, the query, the keys'
+// default actions, the first sound, the closing message and the console.
 //   node --test page.test.mjs   with AXISPROBE_PAGE (the built page folder) and
 //   AXISPROBE_REPLAY_PICTURES (axisprobe-replay's output for page.scn) set.
 import assert from 'node:assert/strict';
@@ -50,7 +51,7 @@ before(async () => {
   userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'axisprobe-chromium-'));
   const args = ['--headless=new', '--disable-gpu', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run',
-                '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${userDataDir}`];
+                `--user-data-dir=${userDataDir}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({executablePath: chromium, headless: true, args,
                                     userDataDir, pipe: true});
@@ -77,7 +78,25 @@ async function openPage({pad = true, query = ''} = {}) {
     const button = () => ({pressed: false, value: 0, touched: false});
     window.fakePad = {id: 'Fake pad (test)', index: 0, connected: true, mapping: 'standard',
                       timestamp: 0, axes: [0, 0, 0, 0], buttons: [button(), button(), button()]};
-    navigator.getGamepads = () => [withPad ? window.fakePad : null, null, null, null];
+    window.padPlugged = withPad;
+    navigator.getGamepads = () => [window.padPlugged ? window.fakePad : null, null, null, null];
+    // What the keys' default actions and the tones were, for the test to read.
+    window.keysPrevented = {};
+    window.addEventListener('keydown', e => { window.keysPrevented[e.key] = e.defaultPrevented; });
+    window.tones = [];
+    const make = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function () {
+      const oscillator = make.call(this);
+      const tone = {type: () => oscillator.type, hz: () => oscillator.frequency.value};
+      const start = oscillator.start.bind(oscillator);
+      const stop = oscillator.stop.bind(oscillator);
+      oscillator.start = t => { tone.start = t; start(t); };
+      oscillator.stop = t => {
+        window.tones.push({type: tone.type(), hz: tone.hz(), seconds: t - tone.start});
+        stop(t);
+      };
+      return oscillator;
+    };
   }, pad);
   await page.goto(baseUrl + query);
   return {page, problems};
@@ -176,6 +195,73 @@ test('the page runs the program from its title to its end', async t => {
     });
     assert.equal(painted, false, 'the canvas still holds a picture');
   });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the pad hint, a pad plugged in and out, and the pad named in the query', async () => {
+  const {page, problems} = await openPage({pad: false, query: '?pad=0&axes=2,3&buttons=2,1'});
+  await page.waitForSelector('#pad-hint:not([hidden])', {timeout: patience_ms});
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => Module.screenText().includes('Sample Rate Hz'),
+                             {timeout: patience_ms});
+  // No pad: the axes do not answer and read 0.
+  assert.match(row(await screenText(page), 8), /Measured Value :   0 /);
+  await page.evaluate(() => {
+    window.fakePad.axes = [0.9, 0.9, 0.25, -0.5];
+    window.fakePad.buttons[2] = {pressed: true, value: 1, touched: true};
+    window.padPlugged = true;
+  });
+  await page.waitForSelector('#pad-hint[hidden]', {timeout: patience_ms});
+  await page.waitForFunction(() => Module.screenText().split('\n')[27].includes('ON '),
+                             {timeout: patience_ms});
+  let text = await screenText(page);
+  assert.match(row(text, 8), /Measured Value :  64 /);
+  assert.match(row(text, 18), /Measured Value : 160 /);
+  // Unplugged: the hint again, the counts keep their last values, the button reads up.
+  await page.evaluate(() => { window.padPlugged = false; });
+  await page.waitForSelector('#pad-hint:not([hidden])', {timeout: patience_ms});
+  await page.waitForFunction(() => Module.screenText().split('\n')[27].includes('OFF'),
+                             {timeout: patience_ms});
+  text = await screenText(page);
+  assert.match(row(text, 8), /Measured Value :  64 /);
+  assert.match(row(text, 18), /Measured Value : 160 /);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("the program's keys are the program's alone, and sound starts with the first key", async () => {
+  const {page, problems} = await openPage();
+  await page.waitForFunction(() => Module.screenText().includes('hit any key'),
+                             {timeout: patience_ms});
+  assert.equal(await page.evaluate(() => window.Module.audioContext), undefined);
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => Module.screenText().includes('Sample Rate Hz'),
+                             {timeout: patience_ms});
+  assert.equal(await page.evaluate(() => typeof Module.audioContext), 'object');
+  // Keys the monitor ignores or takes (the cursor keys move the null-set values).
+  for (const key of ['F4', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Escape', 'x']) {
+    await page.keyboard.press(key);
+  }
+  await page.keyboard.press('F3');
+  await page.waitForFunction(() => Module.screenText().includes('F1'), {timeout: patience_ms});
+  // At the help menu a wrong key beeps: 800 Hz for a quarter of a second.
+  await page.keyboard.press('q');
+  await page.waitForFunction(() => window.tones.length > 0, {timeout: patience_ms});
+  await page.keyboard.press('F12');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyL');
+  await page.keyboard.up('Control');
+  const prevented = await page.evaluate(() => window.keysPrevented);
+  for (const key of ['F3', 'F4', 'F5', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Escape', 'q']) {
+    assert.equal(prevented[key], true, `${key}: the browser's own action was not stopped`);
+  }
+  assert.equal(prevented.F12, false, "F12 is the browser's");
+  assert.equal(prevented.l, false, "Control+L is the browser's");
+  const tones = await page.evaluate(() => window.tones);
+  assert.equal(await page.evaluate(() => Module.audioContext.state), 'running');
+  assert.deepEqual(tones.map(t => [t.type, t.hz]), [['square', 800]]);
+  assert.ok(Math.abs(tones[0].seconds - 0.25) < 1e-6, `a beep of ${tones[0].seconds} s`);
   assert.deepEqual(problems, []);
   await page.close();
 });
