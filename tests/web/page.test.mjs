@@ -239,12 +239,20 @@ test("the program's keys are the program's alone, and sound starts with the firs
   await page.waitForFunction(() => Module.screenText().includes('Sample Rate Hz'),
                              {timeout: patience_ms});
   assert.equal(await page.evaluate(() => typeof Module.audioContext), 'object');
-  // Keys the monitor ignores or takes (the cursor keys move the null-set values).
+  // Keys the monitor ignores or takes (the cursor keys move the null-set values); the main
+  // loop drops keys that come faster than its passes take them, so F3 waits until twenty
+  // passes and more have taken them: the rate read-out has changed twice.
   for (const key of ['F4', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Escape', 'x']) {
     await page.keyboard.press(key);
   }
+  for (let change = 0; change < 2; ++change) {
+    const rate = row(await screenText(page), 35);
+    await page.waitForFunction(was => Module.screenText().split('\n')[34] !== was,
+                               {timeout: patience_ms}, rate);
+  }
   await page.keyboard.press('F3');
-  await page.waitForFunction(() => Module.screenText().includes('F1'), {timeout: patience_ms});
+  await page.waitForFunction(() => Module.screenText().includes('HELP OPTIONS'),
+                             {timeout: patience_ms});
   // At the help menu a wrong key beeps: 800 Hz for a quarter of a second.
   await page.keyboard.press('q');
   await page.waitForFunction(() => window.tones.length > 0, {timeout: patience_ms});
