@@ -1,8 +1,9 @@
 // The web host's rules: browser key events to KeyStrings, the page's pad query and the
-// choice of pad, axis values as counts, the paced clock, and the canvas picture's changed
+// choice of pad, axis values as counts, the paced clock, and the canvas picture's redrawn
 // regions and colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -207,24 +208,43 @@ std::array<std::uint8_t, 4> rgba_at(const CanvasPicture& picture, int x, int y) 
     return {p[0], p[1], p[2], p[3]};
 }
 
-TEST(WebCanvas, OnlyTheChangedRectangleIsRedrawn) {
+std::vector<Region> regions(const ChangedRegions& set) { return {set.begin(), set.end()}; }
+
+TEST(WebCanvas, OnlyPixelsThatChangedAreRedrawn) {
     NoRefusals display;
     Screen screen(display);
     screen.set_mode(Mode::vga16);
     CanvasPicture picture;
-    EXPECT_EQ(picture.update(screen), (Region{0, 0, 640, 480}));
+    EXPECT_EQ(regions(picture.update(screen)), (std::vector<Region>{{0, 0, 640, 480}}));
     EXPECT_TRUE(picture.update(screen).empty());
     screen.draw_line(10, 20, 10, 20, 12);
-    EXPECT_EQ(picture.update(screen), (Region{10, 20, 1, 1}));
+    EXPECT_EQ(regions(picture.update(screen)), (std::vector<Region>{{10, 20, 1, 1}}));
     EXPECT_EQ(rgba_at(picture, 10, 20), (std::array<std::uint8_t, 4>{0xFF, 0x55, 0x55, 0xFF}));
     EXPECT_EQ(rgba_at(picture, 11, 20), (std::array<std::uint8_t, 4>{0, 0, 0, 0xFF}));
-    screen.draw_line(600, 5, 600, 5, 9);
-    screen.draw_line(30, 400, 31, 401, 14);
-    EXPECT_EQ(picture.update(screen), (Region{30, 5, 571, 397}));
-    EXPECT_EQ(rgba_at(picture, 600, 5), (std::array<std::uint8_t, 4>{0x55, 0x55, 0xFF, 0xFF}));
-    // Printing what the screen already shows changes nothing.
+    // An image put twice at one place marks its rectangle and changes no pixel; printing
+    // what the screen already shows marks nothing.
+    screen.draw_line(100, 100, 140, 100, 15);
+    picture.update(screen);
+    const Image line = screen.capture(100, 100, 140, 100);
+    screen.put_xor(200, 200, line);
+    screen.put_xor(200, 200, line);
     screen.locate(3, 3);
     screen.print_text("  ", false);
+    EXPECT_TRUE(picture.update(screen).empty());
+}
+
+TEST(WebCanvas, TwoChangesFarApartAreTwoRegions) {
+    NoRefusals display;
+    Screen screen(display);
+    screen.set_mode(Mode::vga16);
+    CanvasPicture picture;
+    picture.update(screen);
+    screen.draw_line(600, 5, 600, 5, 9);
+    screen.draw_line(30, 400, 31, 401, 14);
+    std::vector<Region> got = regions(picture.update(screen));
+    std::sort(got.begin(), got.end(), [](const Region& a, const Region& b) { return a.y < b.y; });
+    EXPECT_EQ(got, (std::vector<Region>{{600, 5, 1, 1}, {30, 400, 2, 2}}));
+    EXPECT_EQ(rgba_at(picture, 600, 5), (std::array<std::uint8_t, 4>{0x55, 0x55, 0xFF, 0xFF}));
     EXPECT_TRUE(picture.update(screen).empty());
 }
 
@@ -234,19 +254,17 @@ TEST(WebCanvas, TextGridsAreShownAtTheirOwnPixelSize) {
     screen.set_mode(Mode::text);
     screen.set_width(40, 50);
     CanvasPicture picture;
-    EXPECT_EQ(picture.update(screen), (Region{0, 0, 320, 400}));
+    EXPECT_EQ(regions(picture.update(screen)), (std::vector<Region>{{0, 0, 320, 400}}));
     EXPECT_EQ(picture.width(), 320);
     EXPECT_EQ(picture.height(), 400);
     screen.locate(2, 3);
     screen.set_color(14);
     screen.print_text("A", false);
-    const Region changed = picture.update(screen);
-    EXPECT_GE(changed.x, 16);
-    EXPECT_LE(changed.x + changed.width, 24);
-    EXPECT_GE(changed.y, 8);
-    EXPECT_LE(changed.y + changed.height, 16);
+    const Region changed = picture.update(screen).bounds();
+    EXPECT_FALSE(changed.empty());
+    EXPECT_TRUE((Region{16, 8, 8, 8}).contains(changed));
     screen.set_width(80, 25);
-    EXPECT_EQ(picture.update(screen), (Region{0, 0, 640, 200}));
+    EXPECT_EQ(regions(picture.update(screen)), (std::vector<Region>{{0, 0, 640, 200}}));
 }
 
 }  // namespace

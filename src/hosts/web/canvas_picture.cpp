@@ -1,6 +1,7 @@
-// The canvas's picture: finding the changed rectangle and converting it to RGBA.
+// The canvas's picture: the new pixels of each changed region, converted to RGBA.
 #include "web/canvas_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -24,77 +25,82 @@ constexpr std::array<std::uint32_t, 16> rgba_of = [] {
 
 }  // namespace
 
-Region CanvasPicture::update(const Screen& screen) {
+const ChangedRegions& CanvasPicture::update(Screen& screen) {
+    updated_.clear();
+    const ChangedRegions changes = screen.take_changes();
     const std::uint8_t* picture = nullptr;
-    int width = Screen::width_px;
-    int height = Screen::height_px;
+    int width = 0;
+    int height = 0;
     if (screen.mode() == Mode::vga16) {
         picture = screen.pixels().data();
+        width = Screen::width_px;
+        height = Screen::height_px;
     } else {
         screen.render(rendered_, width, height);
         picture = rendered_.data();
     }
+    const Region whole{0, 0, width, height};
     const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (width != width_ || height != height_ || shown_.size() != size) {
         width_ = width;
         height_ = height;
         shown_.assign(picture, picture + size);
         rgba_.resize(size);
-        const Region all{0, 0, width, height};
-        convert(all);
-        return all;
+        convert(whole);
+        updated_.add(whole);
+        return updated_;
     }
-    const auto row = [&](const std::uint8_t* pixels, int y) {
-        return pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    };
-    const auto row_same = [&](int y) {
-        return std::memcmp(row(picture, y), row(shown_.data(), y), static_cast<std::size_t>(width)) == 0;
-    };
-    int top = 0;
-    while (top < height && row_same(top)) {
-        ++top;
-    }
-    if (top == height) {
-        return {};
-    }
-    int bottom = height - 1;
-    while (row_same(bottom)) {
-        --bottom;
-    }
-    int left = width;
-    int right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const std::uint8_t* now = row(picture, y);
-        const std::uint8_t* was = row(shown_.data(), y);
-        for (int x = 0; x < left; ++x) {
-            if (now[x] != was[x]) {
-                left = x;
-                break;
-            }
-        }
-        for (int x = width - 1; x > right; --x) {
-            if (now[x] != was[x]) {
-                right = x;
-                break;
-            }
+    for (const Region& change : changes) {
+        const Region fresh = take_new_pixels(picture, intersected(change, whole));
+        if (!fresh.empty()) {
+            convert(fresh);
+            updated_.add(fresh);
         }
     }
-    const Region changed{left, top, right - left + 1, bottom - top + 1};
-    for (int y = top; y <= bottom; ++y) {
-        const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                  static_cast<std::size_t>(left);
-        std::memcpy(shown_.data() + start, picture + start, static_cast<std::size_t>(changed.width));
+    return updated_;
+}
+
+Region CanvasPicture::take_new_pixels(const std::uint8_t* picture, const Region& region) {
+    int left = region.right();
+    int right = region.x;
+    int top = -1;
+    int bottom = -1;
+    for (int y = region.y; y < region.bottom(); ++y) {
+        const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                  static_cast<std::size_t>(region.x);
+        const std::uint8_t* now = picture + start;
+        std::uint8_t* shown = shown_.data() + start;
+        if (std::memcmp(now, shown, static_cast<std::size_t>(region.width)) == 0) {
+            continue;
+        }
+        int first = 0;
+        while (now[first] == shown[first]) {
+            ++first;
+        }
+        int last = region.width - 1;
+        while (now[last] == shown[last]) {
+            --last;
+        }
+        std::memcpy(shown + first, now + first, static_cast<std::size_t>(last - first + 1));
+        left = std::min(left, region.x + first);
+        right = std::max(right, region.x + last + 1);
+        if (top < 0) {
+            top = y;
+        }
+        bottom = y + 1;
     }
-    convert(changed);
-    return changed;
+    if (top < 0) {
+        return Region{};
+    }
+    return Region{left, top, right - left, bottom - top};
 }
 
 void CanvasPicture::convert(const Region& region) {
-    for (int y = region.y; y < region.y + region.height; ++y) {
+    for (int y = region.y; y < region.bottom(); ++y) {
         const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                                   static_cast<std::size_t>(region.x);
-        for (int x = 0; x < region.width; ++x) {
-            rgba_[start + static_cast<std::size_t>(x)] = rgba_of[shown_[start + static_cast<std::size_t>(x)] & 0x0F];
+        for (std::size_t i = start; i < start + static_cast<std::size_t>(region.width); ++i) {
+            rgba_[i] = rgba_of[shown_[i] & 0x0F];
         }
     }
 }

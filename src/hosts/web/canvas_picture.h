@@ -5,26 +5,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/changed_regions.h"
 #include "machine/screen.h"
 
 namespace axisprobe::web {
 
-// A rectangle of the picture in pixels; empty when nothing changed.
-struct Region {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool empty() const { return width == 0 || height == 0; }
-    bool operator==(const Region&) const = default;
-};
-
 class CanvasPicture {
 public:
-    // Brings the RGBA copy up to date with the screen and returns the smallest rectangle
-    // holding every pixel that changed since the last update: the whole picture the first
-    // time and after a change of its size, nothing when the screen shows what it showed.
-    Region update(const Screen& screen);
+    // Takes the screen's changes and brings the RGBA copy up to date. Returns rectangles
+    // that hold every pixel whose colour is new, each the bounds of the new pixels within
+    // one of the screen's changed regions: the whole picture the first time and after a
+    // change of its size, none when the screen shows what it showed.
+    const ChangedRegions& update(Screen& screen);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -32,11 +24,14 @@ public:
     const std::uint8_t* rgba() const { return reinterpret_cast<const std::uint8_t*>(rgba_.data()); }
 
 private:
+    // The bounds of the pixels in region that differ from the copy, which takes them.
+    Region take_new_pixels(const std::uint8_t* picture, const Region& region);
     void convert(const Region& region);
 
     std::vector<std::uint8_t> rendered_;  // a text mode's picture, drawn from its cells
     std::vector<std::uint8_t> shown_;     // the colour indices the RGBA copy holds
     std::vector<std::uint32_t> rgba_;
+    ChangedRegions updated_;
     int width_ = 0;
     int height_ = 0;
 };

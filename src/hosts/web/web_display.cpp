@@ -48,12 +48,13 @@ void WebDisplay::frame() {
     if (ended_ || !picture_changed()) {
         return;
     }
-    presented_change_ = screen_->change_count();
     presented_once_ = true;
-    const Region region = picture_.update(*screen_);
-    if (!region.empty()) {
+    const ChangedRegions& regions = picture_.update(*screen_);
+    for (const Region& region : regions) {
         browser::put_picture(picture_.rgba(), picture_.width(), picture_.height(), region.x,
                              region.y, region.width, region.height);
+    }
+    if (!regions.empty()) {
         ++presents_;
     }
 }

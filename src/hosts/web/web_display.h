@@ -1,6 +1,6 @@
 // The page's display: the canvas "screen" showing the Screen's picture at its own pixel
-// size. A changed picture asks for one animation frame, in which only the region that
-// changed is redrawn; an unchanged one costs the browser no frames at all.
+// size. A changed picture asks for one animation frame, in which only the regions that
+// changed are redrawn; an unchanged one costs the browser no frames at all.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,8 @@ public:
     WebDisplay(const WebDisplay&) = delete;
     WebDisplay& operator=(const WebDisplay&) = delete;
 
-    void attach(const Screen& screen) { screen_ = &screen; }
+    // The screen whose picture this display shows (and whose changes it takes).
+    void attach(Screen& screen) { screen_ = &screen; }
 
     // The canvas shows every mode and grid the emulated adapter has.
     bool can_show_mode(Mode mode) override;
@@ -37,12 +38,11 @@ public:
 
 private:
     bool picture_changed() const {
-        return screen_ != nullptr && (!presented_once_ || screen_->change_count() != presented_change_);
+        return screen_ != nullptr && (!presented_once_ || screen_->has_changes());
     }
 
-    const Screen* screen_ = nullptr;
+    Screen* screen_ = nullptr;
     CanvasPicture picture_;
-    std::uint64_t presented_change_ = 0;
     std::uint64_t presents_ = 0;
     bool presented_once_ = false;
     bool frame_asked_ = false;
