@@ -1,16 +1,21 @@
 // Fuzz target: the whole program on the scripted platform from a random stream of keys,
 // axis counts, silent axes, button changes and display refusals, bounded in virtual
-// time; after every monitor pass the monitor's invariants are checked, and while a help
-// page is shown, that it shows a window of its topic within the scroll bounds.
+// time; after every monitor pass the monitor's invariants are checked and the screen's
+// count and null read-outs are read back, and while a help page is shown, that it shows
+// a window of its topic within the scroll bounds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/program.h"
 #include "help/help_topics.h"
 #include "machine/clock_tick.h"
+#include "machine/number_format.h"
+#include "monitor/axes.h"
 #include "monitor/invariants.h"
 #include "monitor/monitor_state.h"
 #include "monitor/null_settings.h"
@@ -226,13 +231,48 @@ private:
     std::uint64_t checked_change_ = ~std::uint64_t{0};
 };
 
+// The monitor's invariants, and its read-outs as the screen's text grid holds them: both
+// null-set values after every pass, and an axis's count after each pass that moved that
+// axis (a pass that leaves the pointer in place prints no count, so a count that only
+// changed at a clamp is not shown).
 class MonitorChecks final : public PassWatch {
 public:
+    explicit MonitorChecks(const Screen& screen) : screen_(screen) {}
+
     void after_pass(const MonitorState& state, const NullSettings& nulls) override {
         if (const char* what = broken_monitor_invariant(state, nulls)) {
             broken(what);
         }
+        require(shows(y_axis.null_row, null_column, format_number(nulls.y_null) + "  "),
+                "the Y null read-out does not show y_null");
+        require(shows(x_axis.null_row, null_column, format_number(nulls.x_null) + "  "),
+                "the X null read-out does not show x_null");
+        if (last_y_pos_ && *last_y_pos_ != state.y_pos) {
+            require(shows(y_axis.count_row, count_column, format_using("###", state.y_count)),
+                    "the Y count read-out does not show y_count after the pointer moved");
+        }
+        if (last_x_pos_ && *last_x_pos_ != state.x_pos) {
+            require(shows(x_axis.count_row, count_column, format_using("###", state.x_count)),
+                    "the X count read-out does not show x_count after the pointer moved");
+        }
+        last_y_pos_ = state.y_pos;
+        last_x_pos_ = state.x_pos;
     }
+
+private:
+    bool shows(int row, int column, const std::string& text) const {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (screen_.cell(row, column + static_cast<int>(i)).ch !=
+                static_cast<std::uint8_t>(text[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const Screen& screen_;
+    std::optional<std::int16_t> last_y_pos_;
+    std::optional<std::int16_t> last_x_pos_;
 };
 
 }  // namespace
@@ -244,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Screen screen(display);
     ScriptedDevices scripted(scenario);
     WatchedDevices devices(scripted, screen, display);
-    MonitorChecks checks;
+    MonitorChecks checks(screen);
     try {
         run_program(screen, devices, &checks);
     } catch (const ScenarioEnd&) {
