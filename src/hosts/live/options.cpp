@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <initializer_list>
 #include <vector>
 
 namespace axisprobe::live {
@@ -68,7 +69,17 @@ std::optional<std::array<Control, 2>> control_pair(std::string_view value,
     return pair;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Pieces joined by appending each to the first (g++ 12 at -O3 sees a false overlap in a
+// string put before another).
+std::string joined(std::initializer_list<std::string_view> pieces) {
+    std::string out;
+    for (const std::string_view piece : pieces) {
+        out += piece;
+    }
+    return out;
+}
+
+std::string quoted(std::string_view text) { return joined({"'", text, "'"}); }
 
 std::optional<std::string> set_action(Options& options, Action action) {
     options.action = std::max(options.action, action);
@@ -103,8 +114,8 @@ constexpr std::array<OptionRow, 6> rows = {{
      [](Options& o, std::string_view value) -> std::optional<std::string> {
          const auto pair = control_pair(value, controller_axis_names());
          if (!pair) {
-             return "--axes: " + quoted(value) +
-                    " is not two axes X,Y (numbers, or names such as leftx,lefty)";
+             return joined({"--axes: ", quoted(value),
+                            " is not two axes X,Y (numbers, or names such as leftx,lefty)"});
          }
          o.device.axes = *pair;
          o.device_asked = true;
@@ -117,8 +128,8 @@ constexpr std::array<OptionRow, 6> rows = {{
      [](Options& o, std::string_view value) -> std::optional<std::string> {
          const auto pair = control_pair(value, controller_button_names());
          if (!pair) {
-             return "--buttons: " + quoted(value) +
-                    " is not two buttons A,B (numbers, or names such as a,b)";
+             return joined({"--buttons: ", quoted(value),
+                            " is not two buttons A,B (numbers, or names such as a,b)"});
          }
          o.device.buttons = *pair;
          o.device.buttons_asked = true;
@@ -148,7 +159,7 @@ std::string row_title(const OptionRow& row) {
     }
     title += row.name;
     if (!row.value.empty()) {
-        title += " " + std::string(row.value);
+        title += joined({" ", row.value});
     }
     return title;
 }
@@ -166,18 +177,18 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
         const OptionRow* row = arg.size() > 1 && arg[0] == '-' ? row_named(name) : nullptr;
         if (row == nullptr) {
             if (arg.empty() || arg[0] != '-') {
-                return OptionError{"unexpected argument " + quoted(arg)};
+                return OptionError{joined({"unexpected argument ", quoted(arg)})};
             }
-            return OptionError{"unknown option " + quoted(name)};
+            return OptionError{joined({"unknown option ", quoted(name)})};
         }
         std::string_view value;
         if (row->value.empty()) {
             if (long_form && equals != std::string_view::npos) {
-                return OptionError{std::string(row->name) + " takes no value"};
+                return OptionError{joined({row->name, " takes no value"})};
             }
         } else {
             if (std::find(given.begin(), given.end(), row->name) != given.end()) {
-                return OptionError{std::string(row->name) + " is given twice"};
+                return OptionError{joined({row->name, " is given twice"})};
             }
             given.push_back(row->name);
             if (long_form && equals != std::string_view::npos) {
@@ -185,8 +196,7 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
             } else if (i + 1 < args.size() && !args[i + 1].starts_with('-')) {
                 value = args[++i];
             } else {
-                return OptionError{std::string(row->name) + " needs a value (" +
-                                   std::string(row->value) + ")"};
+                return OptionError{joined({row->name, " needs a value (", row->value, ")"})};
             }
         }
         if (std::optional<std::string> refused = row->apply(options, value)) {
@@ -202,13 +212,13 @@ std::string usage_text() {
     const char* separator = " ";
     for (const OptionRow& row : rows) {
         if (!row.value.empty()) {
-            with_values += " [" + std::string(row.name) + " " + std::string(row.value) + "]";
+            with_values += joined({" [", row.name, " ", row.value, "]"});
         } else {
-            alone += separator + std::string(row.name);
+            alone += joined({separator, row.name});
             separator = " | ";
         }
     }
-    return with_values + "\n" + alone + "\n";
+    return joined({with_values, "\n", alone, "\n"});
 }
 
 std::string help_text() {
@@ -223,10 +233,10 @@ std::string help_text() {
     for (const OptionRow& row : rows) {
         const std::string title = row_title(row);
         std::string_view help = row.help;
-        std::string indent = "  " + title + std::string(width - title.size() + 2, ' ');
+        std::string indent = joined({"  ", title, std::string(width - title.size() + 2, ' ')});
         while (!help.empty()) {
             const std::size_t end = help.find('\n');
-            text += indent + std::string(help.substr(0, end)) + "\n";
+            text += joined({indent, help.substr(0, end), "\n"});
             help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
             indent = std::string(width + 4, ' ');
         }
