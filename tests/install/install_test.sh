@@ -78,10 +78,12 @@ done
 zcat "$root/$doc/changelog.gz" | head -n 1 | grep -q "^axisprobe ($version) " \
     || fail "the changelog's latest entry is not $version"
 
+for program in axisprobe axisprobe-replay; do
+    shown=$("$root/usr/bin/$program" --version) || fail "$program --version failed"
+    echo "$program --version: $shown"
+    [ "$shown" = "$program $version" ] || fail "$program --version does not show $version"
+done
 replay=$root/usr/bin/axisprobe-replay
-shown=$("$replay" --version) || fail "axisprobe-replay --version failed"
-echo "axisprobe-replay --version: $shown"
-[ "$shown" = "axisprobe-replay $version" ] || fail "axisprobe-replay --version does not show $version"
 rc=0
 "$replay" "$source/docs/scenarios/title.scn" --out "$work/out" || rc=$?
 [ "$rc" -eq 3 ] || fail "axisprobe-replay exited with $rc, expected 3 (the scenario's end)"
