@@ -5,7 +5,7 @@
 // under Xvfb (software OpenGL), with a screen that holds the window:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/default/bench/bench_sdl_program
 // Without DISPLAY it uses SDL's dummy video driver. The CPU figures are of this process
-// over five seconds of real time (getrusage), and of the X server (server_percent, from
+// over ten seconds of real time (getrusage), and of the X server (server_percent, from
 // /proc) when it runs on this machine under the display's number.
 
 // A build without the live platform (AXISPROBE_SDL off) has nothing to measure here.
@@ -140,12 +140,13 @@ public:
         return seen_start_us_;
     }
 
-    // What the monitor showed since the last call: passes made, the mean of the sample
-    // rate shown at the start of each pass, and the presents made.
+    // What the monitor showed since the last call: passes made, the sample rates shown
+    // (as the sum of their inverses: the mean pass time the meter saw, which its clock's
+    // hundredths do not bias), and the presents made.
     struct Tally {
         std::uint64_t passes = 0;
-        double rate_sum = 0.0;
-        std::uint64_t rate_passes = 0;
+        double inverse_rate_sum = 0.0;
+        std::uint64_t rates = 0;
         std::uint64_t presents = 0;
     };
     Tally take_tally() {
@@ -156,13 +157,14 @@ public:
     }
 
 private:
-    void after_pass(const MonitorState& /*state*/, const NullSettings& /*nulls*/) override {
-        const double rate = value_on_row(*screen_, 35);
+    void after_pass(const MonitorState& state, const NullSettings& /*nulls*/) override {
+        // The meter prints at the end of every twentieth pass and starts its count afresh.
+        const double rate = state.rate_passes == 0 ? value_on_row(*screen_, 35) : -1.0;
         std::lock_guard lock(mutex_);
         ++tally_.passes;
         if (rate > 0.0) {
-            tally_.rate_sum += rate;
-            ++tally_.rate_passes;
+            tally_.inverse_rate_sum += 1.0 / rate;
+            ++tally_.rates;
         }
     }
 
@@ -211,6 +213,9 @@ private:
     Tally tally_;
 };
 
+// The span of real time each CPU figure covers.
+constexpr int measure_ms = 10'000;
+
 void measure_cpu(benchmark::State& state, bool monitor, bool with_stick) {
     LiveRun run(with_stick);
     if (monitor) {
@@ -227,7 +232,7 @@ void measure_cpu(benchmark::State& state, bool monitor, bool with_stick) {
         const double cpu_start = process_cpu_seconds();
         const double server_start = cpu_seconds_of(server);
         const auto wall_start = std::chrono::steady_clock::now();
-        sleep_ms(5000);
+        sleep_ms(measure_ms);
         const double cpu = process_cpu_seconds() - cpu_start;
         const double server_cpu = cpu_seconds_of(server) - server_start;
         const double wall =
@@ -241,7 +246,7 @@ void measure_cpu(benchmark::State& state, bool monitor, bool with_stick) {
         if (monitor) {
             state.counters["passes_per_s"] = static_cast<double>(tally.passes) / wall;
             state.counters["rate_shown"] =
-                tally.rate_passes > 0 ? tally.rate_sum / static_cast<double>(tally.rate_passes) : 0;
+                tally.rates > 0 ? static_cast<double>(tally.rates) / tally.inverse_rate_sum : 0;
         }
     }
 }
