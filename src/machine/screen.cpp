@@ -211,10 +211,13 @@ void Screen::put_char(int row, int column, std::uint8_t ch) {
     bool changed = false;
     for (int y = 0; y < cell_height; ++y, p += width_px) {
         const std::uint8_t bits = glyph[static_cast<std::size_t>(y * glyph_px / cell_height)];
+        std::array<std::uint8_t, glyph_px> line{};
         for (int x = 0; x < glyph_px; ++x) {
-            const std::uint8_t value = (bits & (0x80 >> x)) ? colour : std::uint8_t{0};
-            changed = changed || p[x] != value;
-            p[x] = value;
+            line[static_cast<std::size_t>(x)] = (bits & (0x80 >> x)) ? colour : std::uint8_t{0};
+        }
+        if (std::memcmp(p, line.data(), line.size()) != 0) {
+            std::memcpy(p, line.data(), line.size());
+            changed = true;
         }
     }
     if (changed) {
