@@ -20,6 +20,12 @@
 #include "sdl_rig.h"
 #include "../machine/frame_indices.h"
 
+// Under X, SDL starts D-Bus and Xlib, which keep allocations to the end; the leak checker
+// of a sanitizer build is told they are theirs (this file's process is the SDL tests').
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libX11.so\n";
+}
+
 namespace axisprobe::sdl {
 namespace {
 
