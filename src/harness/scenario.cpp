@@ -483,37 +483,7 @@ private:
     std::set<std::string> snap_names_;
 };
 
-struct NamedKey {
-    std::string_view name;
-    KeyString key;
-};
-
-constexpr NamedKey named_keys[] = {
-    {"F1", keys::f1},       {"F2", keys::f2},         {"F3", keys::f3},
-    {"F4", keys::f4},       {"F5", keys::f5},         {"F6", keys::f6},
-    {"F7", keys::f7},       {"F8", keys::f8},         {"F9", keys::f9},
-    {"F10", keys::f10},     {"F11", keys::f11},       {"F12", keys::f12},
-    {"Up", keys::up},       {"Down", keys::down},     {"Left", keys::left},
-    {"Right", keys::right}, {"Home", keys::home},     {"End", keys::end},
-    {"PgUp", keys::page_up}, {"PgDn", keys::page_down}, {"Ins", keys::insert},
-    {"Del", keys::del},     {"Esc", keys::esc},       {"Enter", keys::enter},
-    {"Tab", keys::tab},     {"Backspace", keys::backspace}, {"Space", keys::space},
-};
-
 }  // namespace
-
-std::optional<KeyString> key_from_name(std::string_view name) {
-    for (const NamedKey& k : named_keys) {
-        if (k.name == name) {
-            return k.key;
-        }
-    }
-    if (name.size() == 3 && name[0] == '\'' && name[2] == '\'' && name[1] >= ' ' &&
-        name[1] <= '~') {
-        return KeyString::character(name[1]);
-    }
-    return std::nullopt;
-}
 
 std::optional<std::int64_t> parse_time_us(std::string_view text) {
     const auto dot = text.find('.');

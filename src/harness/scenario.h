@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "machine/key_names.h"
 #include "machine/key_string.h"
 #include "scripted/script.h"
 
@@ -26,9 +27,6 @@ std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
 // The whole of a scenario file, or "file: cannot read: reason" when the read fails or
 // comes short (a file that shrank while read, no memory for its text).
 std::variant<std::string, ScenarioError> read_scenario_file(const std::string& path);
-
-// A key name of the scenario format ("F1", "Enter", "'a'"), or nothing if unknown.
-std::optional<KeyString> key_from_name(std::string_view name);
 
 // Seconds with up to six decimals, exactly in microseconds; nothing if malformed.
 std::optional<std::int64_t> parse_time_us(std::string_view text);

@@ -23,13 +23,6 @@ std::int64_t tone_length_us(float duration_ticks) {
 
 }  // namespace
 
-std::string format_time_us(std::int64_t t_us) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld.%06lld", static_cast<long long>(t_us / 1'000'000),
-                  static_cast<long long>(t_us % 1'000'000));
-    return buf;
-}
-
 ScriptedDevices::ScriptedDevices(const Scenario& scenario)
     : costs_(scenario.costs),
       clock_start_us_(scenario.clock_start_us),

@@ -12,6 +12,7 @@
 #include "machine/button_latch.h"
 #include "machine/device_model.h"
 #include "machine/devices.h"
+#include "machine/scenario_time.h"
 #include "machine/type_ahead.h"
 #include "scripted/script.h"
 
@@ -87,8 +88,5 @@ private:
     std::string log_;
     std::function<void(const std::string&)> snap_;
 };
-
-// Virtual time as events.log writes it: seconds with six decimals.
-std::string format_time_us(std::int64_t t_us);
 
 }  // namespace axisprobe::scripted

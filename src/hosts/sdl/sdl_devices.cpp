@@ -7,6 +7,7 @@
 
 #include "machine/clock_tick.h"
 #include "machine/device_model.h"
+#include "record/recorder.h"
 #include "sdl/key_map.h"
 #include "sdl/sdl_display.h"
 #include "sdl/speaker.h"
@@ -34,7 +35,32 @@ bool SdlDevices::audible() const { return speaker_->audible(); }
 
 void SdlDevices::stick_changed(std::int64_t day_time_us) {
     for (int b = 0; b < 2; ++b) {
-        latches_[static_cast<std::size_t>(b)].set(day_time_us, stick_.button(b));
+        set_button(static_cast<std::size_t>(b), day_time_us, stick_.button(b));
+    }
+}
+
+void SdlDevices::record_to(record::Recorder* recorder) {
+    recorder_ = recorder;
+    if (recorder_ != nullptr) {
+        const std::int64_t now = clock_.day_time_us(clock_.now_us());
+        for (std::size_t b = 0; b < 2; ++b) {
+            recorder_->button(now, static_cast<int>(b), stick_.button(static_cast<int>(b)));
+        }
+    }
+}
+
+void SdlDevices::take_key(KeyString key, std::int64_t day_time_us) {
+    // A key that finds the buffer full never reaches the program.
+    if (recorder_ != nullptr && keys_.size() < TypeAhead::capacity) {
+        recorder_->key(day_time_us, key);
+    }
+    keys_.push(key);
+}
+
+void SdlDevices::set_button(std::size_t button, std::int64_t day_time_us, bool down) {
+    latches_[button].set(day_time_us, down);
+    if (recorder_ != nullptr) {
+        recorder_->button(day_time_us, static_cast<int>(button), down);
     }
 }
 
@@ -59,12 +85,12 @@ void SdlDevices::Intake::handle(SdlDevices& devices, const SDL_Event& event,
             break;
         case SDL_KEYDOWN:
             if (const auto key = key_for_press(event.key.keysym.scancode, event.key.keysym.mod)) {
-                devices.keys_.push(*key);
+                devices.take_key(*key, day_time_us);
             }
             break;
         case SDL_TEXTINPUT:
             keys_for_text(event.text.text,
-                          [&devices](KeyString key) { devices.keys_.push(key); });
+                          [&](KeyString key) { devices.take_key(key, day_time_us); });
             break;
         case SDL_JOYDEVICEADDED:
             if (devices.stick_.device_added(event.jdevice.which)) {
@@ -83,8 +109,7 @@ void SdlDevices::Intake::handle(SdlDevices& devices, const SDL_Event& event,
                 for (std::size_t b = 0; b < 2; ++b) {
                     if (devices.stick_.button_number(static_cast<int>(b)) ==
                         event.jbutton.button) {
-                        devices.latches_[b].set(day_time_us,
-                                                event.jbutton.state == SDL_PRESSED);
+                        devices.set_button(b, day_time_us, event.jbutton.state == SDL_PRESSED);
                     }
                 }
             }
@@ -109,6 +134,9 @@ void SdlDevices::service(std::int64_t max_age_us) {
     }
     if (display_ != nullptr) {
         display_->present_if_due();
+    }
+    if (recorder_ != nullptr) {
+        recorder_->flush_if_due(day_time);
     }
     if (quit_) {
         throw ProgramEnd{};
@@ -145,6 +173,9 @@ std::int16_t SdlDevices::read_axis(int axis) {
     polls_in_a_row_ = 0;
     service(0);
     const std::optional<std::int16_t> count = stick_.axis_count(axis);
+    if (recorder_ != nullptr) {
+        recorder_->axis(clock_.day_time_us(start), axis, count);
+    }
     if (!count) {
         port_wait(start + port_window_us);
         return axis == 0 || axis == 1 ? counts_[static_cast<std::size_t>(axis)] : 0;

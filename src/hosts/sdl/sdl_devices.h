@@ -15,6 +15,10 @@
 #include "sdl/joystick_a.h"
 #include "sdl/live_clock.h"
 
+namespace axisprobe::record {
+class Recorder;
+}
+
 namespace axisprobe::sdl {
 
 class SdlDisplay;
@@ -58,6 +62,11 @@ public:
     static constexpr int idle_polls = 16;
     static constexpr std::int64_t idle_wait_us = 900;
 
+    // From now on the recorder is told every key taken in, every count an axis answers
+    // with (or its silence) and every button change, at the times the latch sees them;
+    // the buttons' states at once. Null stops it.
+    void record_to(record::Recorder* recorder);
+
     const JoystickA& joystick() const { return stick_; }
     bool audible() const;
 
@@ -66,6 +75,8 @@ private:
     struct Intake;
 
     void stick_changed(std::int64_t day_time_us);
+    void take_key(KeyString key, std::int64_t day_time_us);
+    void set_button(std::size_t button, std::int64_t day_time_us, bool down);
     void port_wait(std::int64_t deadline_us);
 
     const LiveClock& clock_;
@@ -78,6 +89,7 @@ private:
     int polls_in_a_row_ = 0;
     std::int64_t last_pump_us_ = -pump_interval_us;
     bool quit_ = false;
+    record::Recorder* recorder_ = nullptr;
 };
 
 }  // namespace axisprobe::sdl
