@@ -12,6 +12,7 @@
 #include "live/last_resort.h"
 #include "live/options.h"
 #include "machine/screen.h"
+#include "record/recorder.h"
 #include "terminal/terminal_devices.h"
 #include "terminal/terminal_display.h"
 
@@ -39,18 +40,23 @@ int print(std::string_view text) {
     return 0;
 }
 
-int run_on_terminal() {
+using axisprobe::record::Recorder;
+
+int run_on_terminal(Recorder* recorder) {
     axisprobe::terminal::TerminalDisplay display;
     axisprobe::Screen screen(display);
     axisprobe::terminal::TerminalDevices devices;
     const int status = axisprobe::run_program(screen, devices);
     axisprobe::terminal::write_text_screen(screen, std::cout);
+    if (recorder != nullptr) {
+        recorder->finish_without_display();
+    }
     return status;
 }
 
 #ifdef AXISPROBE_HAVE_SDL
 // Empty when there is no display to show the window on.
-std::optional<int> run_in_window(const axisprobe::live::Options& options) {
+std::optional<int> run_in_window(const axisprobe::live::Options& options, Recorder* recorder) {
     using namespace axisprobe::sdl;
     SdlLibrary library;
     if (!library.visible_display()) {
@@ -71,7 +77,15 @@ std::optional<int> run_in_window(const axisprobe::live::Options& options) {
         std::cerr << "axisprobe: no joystick present fits the options; the first that fits "
                      "is taken when it is plugged in\n";
     }
-    return axisprobe::run_program(screen, devices);
+    if (recorder != nullptr) {
+        recorder->begin(clock.day_time_us(clock.now_us()));
+        devices.record_to(recorder);
+    }
+    const int status = axisprobe::run_program(screen, devices);
+    if (recorder != nullptr) {
+        recorder->finish(clock.day_time_us(clock.now_us()));
+    }
+    return status;
 }
 
 int list_joysticks() {
@@ -113,12 +127,33 @@ int start(int argc, char** argv) {
         case Action::run:
             break;
     }
-#ifdef AXISPROBE_HAVE_SDL
-    if (const std::optional<int> status = run_in_window(options)) {
-        return *status;
+    // The recording's file is made before anything shows, so that a name already taken
+    // is refused without a window.
+    std::optional<Recorder> recorder;
+    if (!options.record_file.empty()) {
+        std::variant<Recorder, std::string> made = Recorder::create(options.record_file);
+        if (const auto* refused = std::get_if<std::string>(&made)) {
+            std::cerr << "axisprobe: " << *refused << "\n";
+            return status_refused;
+        }
+        recorder.emplace(std::get<Recorder>(std::move(made)));
     }
+    Recorder* const recording = recorder ? &*recorder : nullptr;
+    int status = 0;
+#ifdef AXISPROBE_HAVE_SDL
+    if (const std::optional<int> window_status = run_in_window(options, recording)) {
+        status = *window_status;
+    } else
 #endif
-    return run_on_terminal();
+    {
+        status = run_on_terminal(recording);
+    }
+    if (recorder && !recorder->failure().empty()) {
+        std::cerr << "axisprobe: " << recorder->path()
+                  << ": the recording is incomplete: " << recorder->failure() << "\n";
+        return status_output_failed;
+    }
+    return status;
 }
 
 }  // namespace

@@ -77,6 +77,9 @@ TEST(Options, EachOptionStoresWhatItSays) {
              o.device.buttons_asked = true;
              o.device_asked = true;
          })},
+        {{"--record", "worn.scn"}, with([](Options& o) { o.record_file = "worn.scn"; })},
+        {{"--record=-odd name.scn"},
+         with([](Options& o) { o.record_file = "-odd name.scn"; })},
         {{"--list", "--joystick", "pad"},
          with([](Options& o) {
              o.action = Action::list;
@@ -133,6 +136,9 @@ TEST(Options, EveryRefusalIsOneLineThatNamesTheArgument) {
          "--buttons: 'leftx,lefty' is not two buttons A,B (numbers, or names such as a,b)"},
         {{"--buttons", "1"},
          "--buttons: '1' is not two buttons A,B (numbers, or names such as a,b)"},
+        {{"--record"}, "--record needs a value (FILE)"},
+        {{"--record="}, "--record: the file's name is empty"},
+        {{"--record", "a.scn", "--record", "b.scn"}, "--record is given twice"},
         // The first fault is the one named.
         {{"--axes", "x", "--frobnicate"},
          "--axes: 'x' is not two axes X,Y (numbers, or names such as leftx,lefty)"},
@@ -152,7 +158,8 @@ TEST(Options, TheHelpAndTheUsageShowEveryOption) {
     const std::string help = help_text();
     EXPECT_EQ(help.substr(0, usage.size()), usage);
     for (const char* option :
-         {"--list", "--joystick N|NAME", "--axes X,Y", "--buttons A,B", "--help", "--version"}) {
+         {"--list", "--joystick N|NAME", "--axes X,Y", "--buttons A,B", "--record FILE", "--help",
+          "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }

@@ -86,7 +86,7 @@ std::optional<std::string> set_action(Options& options, Action action) {
     return std::nullopt;
 }
 
-constexpr std::array<OptionRow, 6> rows = {{
+constexpr std::array<OptionRow, 7> rows = {{
     {"--list", "", "",
      "list every joystick SDL sees, one a line (place, name,\n"
      "axes, buttons, hats, whether it is a game controller),\n"
@@ -134,6 +134,16 @@ constexpr std::array<OptionRow, 6> rows = {{
          o.device.buttons = *pair;
          o.device.buttons_asked = true;
          o.device_asked = true;
+         return std::nullopt;
+     }},
+    {"--record", "", "FILE",
+     "write the session to FILE as it goes, as a scenario that\n"
+     "axisprobe-replay runs; FILE must not exist yet",
+     [](Options& o, std::string_view value) -> std::optional<std::string> {
+         if (value.empty()) {
+             return "--record: the file's name is empty";
+         }
+         o.record_file = std::string(value);
          return std::nullopt;
      }},
     {"--help", "-h", "", "show this help and exit",
@@ -207,12 +217,22 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
 }
 
 std::string usage_text() {
-    std::string with_values = "usage: axisprobe";
+    // The options with values, wrapped to fit 79 columns under the program's name.
+    constexpr std::size_t columns = 79;
+    const std::string_view head = "usage: axisprobe";
+    std::string with_values(head);
+    std::size_t line_start = 0;
     std::string alone = "       axisprobe";
     const char* separator = " ";
     for (const OptionRow& row : rows) {
         if (!row.value.empty()) {
-            with_values += joined({" [", row.name, " ", row.value, "]"});
+            const std::string item = joined({" [", row.name, " ", row.value, "]"});
+            if (with_values.size() - line_start + item.size() > columns) {
+                with_values += "\n";
+                line_start = with_values.size();
+                with_values += std::string(head.size(), ' ');
+            }
+            with_values += item;
         } else {
             alone += joined({separator, row.name});
             separator = " | ";

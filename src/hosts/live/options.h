@@ -20,6 +20,8 @@ struct Options {
     DeviceChoice device;
     // Whether any option chose the device or its controls.
     bool device_asked = false;
+    // Where the session is recorded as a scenario; empty: nowhere.
+    std::string record_file;
 
     bool operator==(const Options&) const = default;
 };
