@@ -7,6 +7,10 @@
 //       shows a text mode, then by the window's whole scale). Differences are allowed only
 //       inside one box of at most ALLOW_W x ALLOW_H picture pixels (a live read-out).
 //       The window's picture is saved to SAVE.png. Status 0 equal, 1 different, 2 failure.
+//   window-picture save SAVE.png
+//       Saves the window's picture to SAVE.png, as compare does.
+//   window-picture compare-saved GOLDEN.png SAVED.png [ALLOW_W ALLOW_H]
+//       As compare, with the window's picture saved before (the window may be gone).
 //   window-picture make DIR
 //       Writes DIR/title.png, monitor.png (no stick) and exit.png as the window shows them.
 //   window-picture close
@@ -146,18 +150,16 @@ IndexedPicture as_frame(const IndexedPicture& picture) {
     return frame;
 }
 
-int compare(const std::string& golden_path, const std::string& save_path, int allow_w,
-            int allow_h) {
+int compare_shot(const std::string& golden_path, const std::optional<IndexedPicture>& shot,
+                 int allow_w, int allow_h) {
     const std::optional<IndexedPicture> golden = read_png(golden_path);
     if (!golden) {
         std::cerr << "window-picture: cannot read " << golden_path << "\n";
         return 2;
     }
-    const std::optional<IndexedPicture> shot = window_picture("AXISPROBE");
     if (!shot) {
         return 2;
     }
-    write_png(save_path, *shot);
     const IndexedPicture expected = as_frame(*golden);
     const int scale = shot->width / expected.width;
     if (scale < 1 || shot->width != expected.width * scale ||
@@ -197,6 +199,15 @@ int compare(const std::string& golden_path, const std::string& save_path, int al
               << " inside x " << left << ".." << right << ", y " << top << ".." << bottom
               << "\n";
     return box_w <= allow_w && box_h <= allow_h ? 0 : 1;
+}
+
+int compare(const std::string& golden_path, const std::string& save_path, int allow_w,
+            int allow_h) {
+    const std::optional<IndexedPicture> shot = window_picture("AXISPROBE");
+    if (shot) {
+        write_png(save_path, *shot);
+    }
+    return compare_shot(golden_path, shot, allow_w, allow_h);
 }
 
 // The screens the end-to-end test sees, from scripted runs of the program: the scripted
@@ -239,12 +250,22 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "make") {
         return make_goldens(args[1]);
     }
-    if ((args.size() == 3 || args.size() == 5) && args[0] == "compare") {
+    if ((args.size() == 3 || args.size() == 5) &&
+        (args[0] == "compare" || args[0] == "compare-saved")) {
         const int allow_w = args.size() == 5 ? std::stoi(args[3]) : 0;
         const int allow_h = args.size() == 5 ? std::stoi(args[4]) : 0;
+        if (args[0] == "compare-saved") {
+            return compare_shot(args[1], read_png(args[2]), allow_w, allow_h);
+        }
         return compare(args[1], args[2], allow_w, allow_h);
     }
+    if (args.size() == 2 && args[0] == "save") {
+        const std::optional<IndexedPicture> shot = window_picture("AXISPROBE");
+        return shot && write_png(args[1], *shot) ? 0 : 2;
+    }
     std::cerr << "usage: window-picture compare GOLDEN.png SAVE.png [ALLOW_W ALLOW_H]\n"
+                 "       window-picture compare-saved GOLDEN.png SAVED.png [ALLOW_W ALLOW_H]\n"
+                 "       window-picture save SAVE.png\n"
                  "       window-picture make DIR\n"
                  "       window-picture close\n";
     return 2;

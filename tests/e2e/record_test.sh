@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# Recording a session and replaying it, end to end under Xvfb. A session of the live
+# program with a virtual joystick (record-driver) is recorded: keys typed with xdotool, a
+# worn stick moved over a flat spot, fire button A tapped, a calibration by keys, the
+# stick left at rest with button B held. Its replay's final screen must equal the last
+# picture the window showed, but for the sample rate's read-out. Then axisprobe itself:
+# its recordings are complete when the window is closed, on SIGINT and after F1, and a
+# name already taken is refused before any window opens.
+# Arguments: axisprobe, record-driver, window-picture, axisprobe-replay, a work folder.
+set -u
+program=$1
+driver=$2
+picture=$3
+replay=$4
+out=$5
+
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+command -v xdotool >/dev/null || { echo "xdotool is missing (Debian package xdotool)"; exit 1; }
+rm -rf "$out"
+mkdir -p "$out/golden"
+"$picture" make "$out/golden" || { echo "could not make the golden pictures"; exit 1; }
+
+# Every wait is for a state, given up only after this many seconds (a limit for a loaded
+# machine, not a time the test expects to take).
+limit_s=30
+# The sample rate's read-out: row 35 from column 22, six characters at most.
+rate_box="48 8"
+
+fail() { echo "$*"; exit 1; }
+
+xvfb_pid=
+program_pid=
+cleanup() {
+    exec 3>&- 2>/dev/null
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# A name already taken is refused before anything shows, with one line and status 2; a
+# started program would wait at its title until the limit.
+echo "keep me" >"$out/taken.scn"
+ln -s "$out/planted-target" "$out/dangling.scn"
+for taken in "$out/taken.scn" "$out/dangling.scn"; do
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 10 "$program" --record "$taken" \
+        >"$out/refused.out" 2>"$out/refused.err"
+    status=$?
+    [ "$status" -eq 2 ] || fail "--record $taken: exit status $status, not 2"
+    grep -qx "axisprobe: $taken: already exists; a recording is never written over a file" \
+        "$out/refused.err" || { cat "$out/refused.err"; fail "--record $taken: no refusal line"; }
+done
+[ "$(cat "$out/taken.scn")" = "keep me" ] || fail "the taken file was changed"
+[ -e "$out/planted-target" ] && fail "the recording went through a planted link"
+echo "names already taken refused, status 2"
+
+display_pipe="$out/display"
+mkfifo "$display_pipe"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_pipe" 2>"$out/xvfb.log" &
+xvfb_pid=$!
+display=
+read -r -t "$limit_s" display <"$display_pipe"
+[ -n "$display" ] || { cat "$out/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+window_id() {
+    xdotool search --onlyvisible --name '^AXISPROBE$' 2>/dev/null | head -1
+}
+
+# Waits for the window, then for it to show the golden picture (with a box of
+# differences allowed, when given).
+expect_picture() {
+    local golden=$1 name=$2; shift 2
+    local deadline=$((SECONDS + limit_s))
+    until [ -n "$(window_id)" ]; do
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window showed"
+        [ "$SECONDS" -lt "$deadline" ] || fail "no AXISPROBE window within $limit_s s"
+        sleep 0.05
+    done
+    until "$picture" compare "$golden" "$out/$name.png" "$@" >"$out/$name.log" 2>&1; do
+        if ! kill -0 "$program_pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+            cat "$out/$name.log"; fail "the window never showed $golden"
+        fi
+        sleep 0.1
+    done
+}
+
+send_key() {
+    local window
+    window=$(window_id)
+    [ -n "$window" ] || fail "no AXISPROBE window for key $1"
+    timeout "$limit_s" xdotool windowfocus --sync "$window" key "$1" \
+        || fail "could not give the window key $1"
+}
+
+expect_end() {
+    local deadline=$((SECONDS + limit_s))
+    while kill -0 "$program_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
+    kill -0 "$program_pid" 2>/dev/null && fail "the program did not end $1"
+    wait "$program_pid"
+    local status=$?
+    program_pid=
+    [ "$status" -eq 0 ] || { cat "$out/stderr"; fail "exit status $status $1"; }
+}
+
+# Waits until the window's picture holds still (two pictures in a row equal but for the
+# sample rate), and keeps it as $out/$1.png: the last picture the program presents.
+settled_picture() {
+    local deadline=$((SECONDS + limit_s))
+    "$picture" save "$out/$1.png" || fail "no window picture"
+    until "$picture" save "$out/$1-next.png" &&
+          "$picture" compare-saved "$out/$1.png" "$out/$1-next.png" $rate_box >/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the window's picture never held still"
+        mv "$out/$1-next.png" "$out/$1.png"
+    done
+}
+
+# The recording replayed: its final screen must be the window's last picture.
+replay_equals() {
+    local scenario=$1 shot=$2 want_status=$3
+    "$replay" "$scenario" --out "$out/replay-$shot" >"$out/replay-$shot.log" 2>&1
+    local status=$?
+    [ "$status" -eq "$want_status" ] || { cat "$out/replay-$shot.log"; fail "replay of $scenario: status $status, not $want_status"; }
+    "$picture" compare-saved "$out/replay-$shot/final.png" "$out/$shot.png" $rate_box \
+        >"$out/compare-$shot.log" 2>&1 \
+        || { cat "$out/compare-$shot.log"; fail "the replay of $scenario ends on another screen than the session"; }
+}
+
+# --- A session with a virtual stick ------------------------------------------------------
+
+report=$out/driver.out
+# The lines of the driver's report already waited for; each wait looks at later ones.
+seen=0
+wait_for() {
+    local deadline=$((SECONDS + limit_s)) found
+    until found=$(tail -n +"$((seen + 1))" "$report" | grep -nxm1 "$1"); do
+        kill -0 "$program_pid" 2>/dev/null || { cat "$out/stderr"; fail "the driver ended while waiting for '$1'"; }
+        [ "$SECONDS" -lt "$deadline" ] || fail "the program never showed '$1'"
+        sleep 0.02
+    done
+    seen=$((seen + ${found%%:*}))
+}
+# stick x|y COUNT: the axis to the middle of that count; waits until the program read it.
+stick() {
+    local number=0
+    [ "$1" = y ] && number=1
+    echo "axis $number $(($2 * 256 - 32768 + 128))" >&3
+    wait_for "count $1 $2"
+}
+button() {
+    local number=0
+    [ "$1" = b ] && number=1
+    echo "button $number $2" >&3
+    wait_for "down $1 $2"
+}
+key() {
+    send_key "$1"
+    wait_for "key $2"
+}
+# Waits for at least 200 more axis reads (100 monitor passes): the jump messages have aged
+# out (50 passes) and the sample rate is shown.
+passes() {
+    wait_for "reads [0-9]*"
+    wait_for "reads [0-9]*"
+    wait_for "reads [0-9]*"
+}
+
+commands=$out/commands
+mkfifo "$commands"
+: >"$report"
+"$driver" "$out/session.scn" <"$commands" >"$report" 2>"$out/stderr" &
+program_pid=$!
+exec 3>"$commands"
+
+expect_picture "$out/golden/title.png" title
+key Return Enter
+wait_for "count x 128"
+# A worn track: the X count runs smoothly, sticks at 140 and jumps to 160.
+for count in 130 132 134 136 138 140 160 162 164 166; do stick x "$count"; done
+button a 1
+button a 0
+# The calibration, each step ended by a key with the stick where its prompt asks.
+key F2 F2
+key space Space
+stick y 20
+key space Space
+stick y 230
+key space Space
+stick x 30
+key space Space
+stick x 220
+key space Space
+key space Space  # the summary
+# At rest away from the centre, button B held.
+stick y 110
+stick x 150
+button b 1
+passes
+settled_picture session-end
+kill -TERM "$program_pid"
+expect_end "on SIGTERM"
+exec 3>&-
+
+recording=$out/session.scn
+tail -1 "$recording" | grep -qE '^end [0-9]+\.[0-9]{6}$' || { cat "$recording"; fail "the recording has no end"; }
+for line in 'key Enter' 'key F2' 'text " "' 'axis x 160' 'axis y 20' 'button a down' \
+            'button a up' 'button b down'; do
+    grep -qE "^at [0-9.]+ $line\$" "$recording" || { cat "$recording"; fail "the recording lacks '$line'"; }
+done
+replay_equals "$recording" session-end 3
+echo "a session with a stick recorded, replayed, its last picture shown again"
+
+# --- axisprobe's own recordings end with the program -----------------------------------
+
+start_recording() {
+    # A job started in the background of a script ignores SIGINT unless told otherwise.
+    env --default-signal=INT "$program" --record "$out/$1.scn" >"$out/stdout" 2>"$out/stderr" &
+    program_pid=$!
+    expect_picture "$out/golden/title.png" "$1-title"
+    send_key Return
+    expect_picture "$out/golden/monitor.png" "$1-monitor" $rate_box
+}
+
+start_recording closed
+settled_picture closed
+"$picture" close || fail "no window to close"
+expect_end "when its window was closed"
+replay_equals "$out/closed.scn" closed 3
+echo "window closed: the recording replays to the same screen"
+
+start_recording interrupted
+settled_picture interrupted
+kill -INT "$program_pid"
+expect_end "on SIGINT"
+replay_equals "$out/interrupted.scn" interrupted 3
+echo "SIGINT: the recording replays to the same screen"
+
+start_recording quit
+send_key F1
+expect_picture "$out/golden/exit.png" quit-exit
+send_key space
+expect_end "after the exit screen"
+"$replay" "$out/quit.scn" --out "$out/replay-quit" >"$out/replay-quit.log" 2>&1
+status=$?
+[ "$status" -eq 0 ] || { cat "$out/quit.scn" "$out/replay-quit.log"; fail "the replay after F1 did not end by itself (status $status)"; }
+echo "F1 and a key: the replay ends by itself too"
