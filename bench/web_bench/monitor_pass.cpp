@@ -85,7 +85,7 @@ struct Rig {
     ProgramFaults faults{program};
     StepScreen out{screen, faults};
     SpriteSet sprites;
-    Monitor monitor{screen, devices, program.monitor, program.nulls, sprites, faults};
+    Monitor monitor{out, devices, program.monitor, program.nulls, sprites};
 };
 
 template <class Pass>
