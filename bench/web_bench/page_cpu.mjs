@@ -1,7 +1,7 @@
 // The page in headless Chromium with a fake gamepad at rest: the CPU the browser uses
 // while the program waits at its title and while the monitor runs, as a share of one
 // core (all the browser's processes, and its page's renderer alone), and the sample rates
-// the monitor shows. Prints one JSON object.
+// the monitor shows (their harmonic mean). Prints one JSON object.
 //   node page_cpu.mjs PAGE-FOLDER [SECONDS]
 import fs from 'node:fs';
 import http from 'node:http';
@@ -112,7 +112,9 @@ while (Date.now() < end) {
   }
   await new Promise(resolve => setTimeout(resolve, 50));
 }
-const mean = rates.reduce((a, b) => a + b, 0) / rates.length;
+// Each reading is 20 passes over their summed time, measured in hundredths of a second:
+// the harmonic mean is the rate of their mean time, free of the readings' jitter.
+const mean = rates.length / rates.reduce((a, b) => a + 1 / b, 0);
 
 console.log(JSON.stringify({
   seconds, title_wait: title, monitor_at_rest: monitor,

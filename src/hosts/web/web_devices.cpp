@@ -30,12 +30,13 @@ std::int64_t start_of_day_line() { return browser::local_time_of_day_us(); }
 
 WebDevices::WebDevices(PadChoice choice, WebDisplay* display)
     : display_(display),
-      clock_(browser::steady_us()),
+      real_us_(browser::steady_us()),
+      clock_(real_us_),
       start_day_us_(start_of_day_line()),
       choice_(choice),
       latches_{ButtonLatch(start_day_us_), ButtonLatch(start_day_us_)} {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &on_key_down);
-    read_pads(0);
+    read_pads();
 }
 
 WebDevices::~WebDevices() {
@@ -51,13 +52,12 @@ bool WebDevices::key_down(const KeyEvent& event) {
     return !browser_keeps(*key);
 }
 
-std::int64_t WebDevices::now_us() const { return clock_.now_us(browser::steady_us()); }
-
-void WebDevices::read_pads(std::int64_t now) {
-    last_pad_read_us_ = now;
+void WebDevices::read_pads() {
+    last_pad_read_us_ = real_us_;
     std::array<PadShape, 16> shapes{};
     const int listed = browser::take_pads(shapes);
-    pad_ = choose_pad(choice_, pad_, std::span<const PadShape>(shapes.data(), static_cast<std::size_t>(listed)));
+    pad_ = choose_pad(choice_, pad_,
+                      std::span<const PadShape>(shapes.data(), static_cast<std::size_t>(listed)));
     if (hint_shown_ != !pad_) {
         hint_shown_ = !pad_;
         browser::show_pad_hint(hint_shown_);
@@ -70,34 +70,36 @@ void WebDevices::read_pads(std::int64_t now) {
         axes_ = {NAN, NAN};
         buttons_ = {false, false};
     }
+    const std::int64_t day_time = day_time_us(now_us());
     for (std::size_t b = 0; b < latches_.size(); ++b) {
-        latches_[b].set(day_time_us(now), buttons_[b]);
+        latches_[b].set(day_time, buttons_[b]);
     }
 }
 
 void WebDevices::pace() {
     const int sleep_ms = clock_.sleep_due_ms();
-    const std::int64_t before = browser::steady_us();
-    if (sleep_ms == 0 && !clock_.yield_due(before)) {
+    if (sleep_ms == 0 && !clock_.yield_due(real_us_)) {
         return;
     }
     if (display_ != nullptr) {
         display_->before_yield();
     }
+    const std::int64_t before = real_us_;
     emscripten_sleep(static_cast<unsigned>(sleep_ms));
-    clock_.slept(before, browser::steady_us());
+    real_us_ = browser::steady_us();
+    clock_.slept(before, real_us_);
 }
 
-void WebDevices::service(std::int64_t max_age_us) {
+void WebDevices::service() {
+    real_us_ = browser::steady_us();
     pace();
-    const std::int64_t now = now_us();
-    if (now - last_pad_read_us_ >= max_age_us) {
-        read_pads(now);
+    if (real_us_ - last_pad_read_us_ >= pad_interval_us) {
+        read_pads();
     }
 }
 
 void WebDevices::wait_until(std::int64_t deadline_us) {
-    clock_.wait_until(browser::steady_us(), deadline_us);
+    clock_.wait_until(real_us_, deadline_us);
     pace();
 }
 
@@ -124,7 +126,7 @@ KeyString WebDevices::poll_key() {
 
 std::int16_t WebDevices::read_axis(int axis) {
     polls_in_a_row_ = 0;
-    service(0);
+    service();
     const std::int64_t start = now_us();
     if (axis != 0 && axis != 1) {
         wait_until(start + port_window_us);
@@ -165,8 +167,7 @@ void WebDevices::sound(int frequency_hz, std::int64_t duration_us) {
     polls_in_a_row_ = 0;
     service();
     wait_until(sounding_until_us_);
-    const std::int64_t real = browser::steady_us();
-    const std::int64_t start = clock_.now_us(real);
+    const std::int64_t start = now_us();
     sounding_until_us_ = start + std::max<std::int64_t>(duration_us, 0);
     // The clock may be ahead of real time: the tone starts when the clock says.
     browser::square_wave(frequency_hz, static_cast<double>(clock_.lead_us()) / 1e6,

@@ -40,8 +40,9 @@ public:
     // the browser's own action for it must not happen.
     bool key_down(const KeyEvent& event);
 
-    // The gamepad list is read afresh when it was last read at least this long ago (on the
-    // clock); read_axis always reads it afresh.
+    // The gamepad list is read again when it was last read this long ago in real time: a
+    // run of passes between two turns of the browser takes less, and the browser's
+    // reading of a pad cannot change within it.
     static constexpr std::int64_t pad_interval_us = 250;
     // As on the desktop: after this many key polls (or clock reads) in a row with nothing
     // else between, each further one waits idle_wait_us, so a key wait sleeps.
@@ -49,18 +50,23 @@ public:
     static constexpr std::int64_t idle_wait_us = 900;
 
 private:
-    std::int64_t now_us() const;
+    // The paced clock's reading at the real time the call began (or its last sleep ended).
+    std::int64_t now_us() const { return clock_.now_us(real_us_); }
     std::int64_t day_time_us(std::int64_t now) const { return start_day_us_ + now; }
-    // Reads the pads when the last reading is max_age_us old, then sleeps or yields if due.
-    void service(std::int64_t max_age_us = pad_interval_us);
-    void read_pads(std::int64_t now);
+    // At the start of every call: reads the browser's clock once, sleeps or yields if due,
+    // and reads the pads when due.
+    void service();
+    void read_pads();
     // The clock reads deadline_us, paced.
     void wait_until(std::int64_t deadline_us);
+    // Sleeps when the clock has run a frame ahead, or yields when the page has run its
+    // budget without; the display asks for its frame first.
     void pace();
     void idle_wait();
     void sound(int frequency_hz, std::int64_t duration_us);
 
     WebDisplay* display_;
+    std::int64_t real_us_;
     PacedClock clock_;
     std::int64_t start_day_us_;
     TypeAhead keys_;
@@ -71,7 +77,7 @@ private:
     std::array<std::int16_t, 2> counts_{0, 0};
     std::array<bool, 2> buttons_{false, false};
     std::array<ButtonLatch, 2> latches_;
-    std::int64_t last_pad_read_us_ = -pad_interval_us;
+    std::int64_t last_pad_read_us_ = 0;  // real time
     std::int64_t sounding_until_us_ = 0;
     int polls_in_a_row_ = 0;
 };
