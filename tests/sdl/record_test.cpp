@@ -311,6 +311,21 @@ TEST_F(LiveRecording, KeysAreRecordedAsTheBufferTakesThem) {
     EXPECT_LT(s.events[0].time_us, s.events[1].time_us);
 }
 
+TEST_F(LiveRecording, TheDevicesWriteTheLinesOutAsTheProgramGoesOn) {
+    // A program that only polls the keyboard after a key: the line reaches the file while
+    // the session goes on (within half a second), so a killed program loses at most that.
+    push_key(SDL_SCANCODE_F3);
+    const std::int64_t taken = rig.clock.now_us();
+    devices.poll_key();
+    std::string written;
+    while (written.find("key F3") == std::string::npos &&
+           rig.clock.now_us() < taken + 10 * second_us) {
+        devices.poll_key();
+        written = read_text(file);
+    }
+    EXPECT_NE(written.find("key F3\n"), std::string::npos) << written;
+}
+
 TEST_F(LiveRecording, AxisCountsAreRecordedWhenTheyChangeAndSilenceWhenTheStickGoes) {
     stick->axis(0, 0);
     stick->axis(1, -32768);
