@@ -94,6 +94,7 @@ EM_JS(void, js_show_pad_hint, (int show), {
 EM_JS(void, js_show_end, (), {
     var canvas = document.getElementById("screen");
     canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
+    canvas.style.display = "none";
     document.getElementById("pad-hint").hidden = true;
     document.getElementById("ended").hidden = false;
     if (Module.layout) Module.layout();

@@ -39,7 +39,7 @@ void square_wave(int frequency_hz, double delay_s, double seconds);
 
 // The line below the canvas that asks for a press on the pad, shown or hidden.
 void show_pad_hint(bool show);
-// The canvas cleared and the page's closing message shown.
+// The canvas cleared and put away, the page's closing message shown in its place.
 void show_end();
 
 }  // namespace axisprobe::web::browser
