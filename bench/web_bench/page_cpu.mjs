@@ -95,21 +95,17 @@ await page.waitForFunction(() => Module.screenText().includes('Sample Rate Hz : 
 await new Promise(resolve => setTimeout(resolve, 1000));
 const monitor = await cpuShare(seconds);
 
-// The rate read-out, read every 50 ms; each new value counts once.
+// The rate read-out, read every 50 ms. Each reading stands for twenty passes, so each is
+// shown about as long as the next: reading at even times weighs them alike.
 const rates = [];
 const clockAtStart = await page.evaluate(() => {
   const now = new Date();
   return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds();
 });
 const end = Date.now() + seconds * 1000;
-let last = '';
 while (Date.now() < end) {
   const line = await page.evaluate(() => Module.screenText().split('\n')[34]);
-  const value = line.split(':')[1].trim();
-  if (value !== last) {
-    rates.push(Number(value.replace('%', '')));
-    last = value;
-  }
+  rates.push(Number(line.split(':')[1].trim().replace('%', '')));
   await new Promise(resolve => setTimeout(resolve, 50));
 }
 // Each reading is 20 passes over their summed time, measured in hundredths of a second:
