@@ -65,7 +65,7 @@ after(async () => {
 
 // A page with a fake pad (or none) put in place of navigator.getGamepads before the page's
 // own scripts run; window.fakePad is the pad the test moves.
-async function openPage({pad = true, query = ''} = {}) {
+async function openPage({pad = true, query = '', insecure = false} = {}) {
   const page = await browser.newPage();
   const problems = [];
   page.on('console', message => {
@@ -98,6 +98,11 @@ async function openPage({pad = true, query = ''} = {}) {
       return oscillator;
     };
   }, pad);
+  if (insecure) {
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'isSecureContext', {value: false});
+    });
+  }
   await page.goto(baseUrl + query);
   return {page, problems};
 }
@@ -226,6 +231,14 @@ test('the pad hint, a pad plugged in and out, and the pad named in the query', a
   text = await screenText(page);
   assert.match(row(text, 8), /Measured Value :  64 /);
   assert.match(row(text, 18), /Measured Value : 160 /);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('on a page that is not secure the hint says why no pad can come', async () => {
+  const {page, problems} = await openPage({pad: false, insecure: true});
+  await page.waitForSelector('#pad-hint:not([hidden])', {timeout: patience_ms});
+  assert.match(await page.$eval('#pad-hint', e => e.textContent), /secure pages/);
   assert.deepEqual(problems, []);
   await page.close();
 });

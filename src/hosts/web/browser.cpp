@@ -85,6 +85,10 @@ EM_JS(void, js_square_wave, (int frequency_hz, double delay_s, double seconds), 
 
 EM_JS(void, js_show_pad_hint, (int show), {
     var hint = document.getElementById("pad-hint");
+    if (hint && !window.isSecureContext) {
+        hint.textContent = "Browsers give gamepads only to secure pages: open this page " +
+            "over https (or from this computer as 127.0.0.1).";
+    }
     if (hint && hint.hidden == !!show) {
         hint.hidden = !show;
         if (Module.layout) Module.layout();
