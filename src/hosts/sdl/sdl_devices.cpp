@@ -144,13 +144,14 @@ void SdlDevices::service(std::int64_t max_age_us) {
 }
 
 void SdlDevices::idle_wait() {
-    if (polls_in_a_row_ <= idle_polls) {
-        ++polls_in_a_row_;  // counts up to one past the threshold, so it cannot overflow
+    if (polls_in_a_row_ <= deep_idle_polls) {
+        ++polls_in_a_row_;  // counts up to one past the last threshold, so it cannot overflow
     }
     if (polls_in_a_row_ > idle_polls) {
         // Only a loop that waits for a key or for the clock gets here; a monitor pass calls
         // other devices between its polls and is never slowed.
-        clock_.sleep_until(clock_.now_us() + idle_wait_us);
+        const bool deep = polls_in_a_row_ > deep_idle_polls;
+        clock_.sleep_until(clock_.now_us() + (deep ? deep_idle_wait_us : idle_wait_us));
         service(idle_pump_interval_us);
     }
 }

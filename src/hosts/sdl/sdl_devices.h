@@ -61,6 +61,11 @@ public:
     // key, let each poll wait for up to idle_wait_us.
     static constexpr int idle_polls = 16;
     static constexpr std::int64_t idle_wait_us = 900;
+    // A wait that has gone on for about a second (a title or exit screen left alone)
+    // sleeps longer still: each wake-up costs the system more than the sleep saves a
+    // person, and a key still shows within a hundredth of a second.
+    static constexpr int deep_idle_polls = 1000;
+    static constexpr std::int64_t deep_idle_wait_us = 8000;
 
     // From now on the recorder is told every key taken in, every count an axis answers
     // with (or its silence) and every button change, at the times the latch sees them;
