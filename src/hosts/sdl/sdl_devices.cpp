@@ -172,7 +172,10 @@ KeyString SdlDevices::poll_key() {
 std::int16_t SdlDevices::read_axis(int axis) {
     const std::int64_t start = clock_.now_us();
     polls_in_a_row_ = 0;
-    service(0);
+    // A fresh reading of the stick (its button changes join the events with this time);
+    // the window's events are asked for only as often as service says.
+    SDL_JoystickUpdate();
+    service();
     const std::optional<std::int16_t> count = stick_.axis_count(axis);
     if (recorder_ != nullptr) {
         recorder_->axis(clock_.day_time_us(start), axis, count);

@@ -48,8 +48,10 @@ public:
     // A long run of key polls and clock reads with nothing else between may sleep a little.
     void idle_wait();
 
-    // Asking SDL costs a few system calls; a pass makes about ten device calls in 1 to 3 ms.
-    static constexpr std::int64_t pump_interval_us = 250;
+    // Asking SDL for the window's events costs a few system calls; a pass makes about ten
+    // device calls in 1 to 3 ms, and a key or a closed window is seen within 2 ms. The
+    // stick is read afresh at every axis read, whatever this says.
+    static constexpr std::int64_t pump_interval_us = 2000;
     // While a loop only waits for a key, SDL is asked less often: a key still shows within
     // a few milliseconds, and the wait costs less.
     static constexpr std::int64_t idle_pump_interval_us = 4000;
