@@ -26,8 +26,9 @@ void use_exact_timers() {
 #endif
 }
 
-// The spin stretch follows the sleeps' lateness up by three steps and down by one, so
-// that about three sleeps in four wake within it.
+// The spin stretch follows the sleeps' lateness up and down by one step, so that about
+// half the sleeps wake within it and spin the rest of the way; the other half return a
+// few microseconds late, which a sample rate averaged over twenty passes hardly feels.
 constexpr std::int64_t spin_step_ns = 1000;
 constexpr std::int64_t least_spin_ns = 2000;
 
@@ -56,7 +57,7 @@ void LiveClock::wait_until(std::int64_t deadline_us) const {
         const std::int64_t late_ns =
             std::chrono::duration_cast<std::chrono::nanoseconds>(steady_clock::now() - sleep_end)
                 .count();
-        spin_ns_ = std::clamp(late_ns > spin_ns_ ? spin_ns_ + 3 * spin_step_ns
+        spin_ns_ = std::clamp(late_ns > spin_ns_ ? spin_ns_ + spin_step_ns
                                                  : spin_ns_ - spin_step_ns,
                               least_spin_ns, spin_us * 1000);
     }

@@ -18,9 +18,10 @@ public:
     // button latch are counted on this line, so a change of the wall clock moves none.
     std::int64_t day_time_us(std::int64_t steady_us) const { return start_day_us_ + steady_us; }
 
-    // Returns at the steady instant deadline_us: sleeps for the bulk of the wait and spins
-    // only the last stretch, because a sleep wakes a little late. How late is learnt as it
-    // goes (most sleeps wake within the stretch), so on a quiet machine the spin is a few
+    // Returns at the steady instant deadline_us, never before and seldom more than a few
+    // microseconds after: sleeps for the bulk of the wait and spins only the last stretch,
+    // because a sleep wakes a little late. How late is learnt as it
+    // goes (the stretch is the median lateness), so on a quiet machine the spin is a few
     // microseconds and on a busy one no more than spin_us. Waits come from one thread.
     void wait_until(std::int64_t deadline_us) const;
 
