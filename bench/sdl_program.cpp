@@ -133,6 +133,8 @@ public:
     }
 
     std::int64_t now_us() const { return clock_.now_us(); }
+    // How long the port's waits spin before their deadline, as learnt so far.
+    double spin_us() const { return static_cast<double>(clock_.spin_now_ns()) / 1000.0; }
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
     // When the present found by the last wait_for_present began.
     std::int64_t seen_start_us() {
@@ -243,6 +245,7 @@ void measure_cpu(benchmark::State& state, bool monitor, bool with_stick) {
             state.counters["server_percent"] = 100.0 * server_cpu / wall;
         }
         state.counters["presents_per_s"] = static_cast<double>(tally.presents) / wall;
+        state.counters["spin_us"] = run.spin_us();
         if (monitor) {
             state.counters["passes_per_s"] = static_cast<double>(tally.passes) / wall;
             state.counters["rate_shown"] =
