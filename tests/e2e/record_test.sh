@@ -56,7 +56,10 @@ echo "names already taken refused, status 2"
 
 display_pipe="$out/display"
 mkfifo "$display_pipe"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_pipe" 2>"$out/xvfb.log" &
+# -noreset: a client that connects while the server resets (after its last client left)
+# is refused, and SDL connects, leaves and connects again as it starts.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_pipe" \
+    2>"$out/xvfb.log" &
 xvfb_pid=$!
 display=
 read -r -t "$limit_s" display <"$display_pipe"

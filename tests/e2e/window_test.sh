@@ -31,11 +31,14 @@ cleanup() {
 trap cleanup EXIT
 
 # A free display number, chosen by the server itself and written to the pipe once it
-# accepts connections.
+# accepts connections. -noreset: an X server resets when its last client leaves, and a
+# client that connects during the reset is refused; SDL connects, leaves and connects
+# again as it starts, so without it a second start of the program could find no display.
 display_pipe="$out/display"
 rm -f "$display_pipe"
 mkfifo "$display_pipe"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_pipe" 2>"$out/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_pipe" \
+    2>"$out/xvfb.log" &
 xvfb_pid=$!
 display=
 read -r -t "$limit_s" display <"$display_pipe"
