@@ -65,9 +65,9 @@ public:
     static constexpr std::int64_t idle_wait_us = 900;
     // A wait that has gone on for about a second (a title or exit screen left alone)
     // sleeps longer still: each wake-up costs the system more than the sleep saves a
-    // person, and a key still shows within a hundredth of a second.
+    // person, and a key still shows within one refresh of a 60 Hz display.
     static constexpr int deep_idle_polls = 1000;
-    static constexpr std::int64_t deep_idle_wait_us = 8000;
+    static constexpr std::int64_t deep_idle_wait_us = 16000;
 
     // From now on the recorder is told every key taken in, every count an axis answers
     // with (or its silence) and every button change, at the times the latch sees them;
