@@ -1,7 +1,9 @@
-// The changed-region set: adding, merging and the bounds.
+// The changed-region set (adding, merging, the bounds) and the pixels of a region that a
+// host's copy of the picture has not yet taken.
 #include "machine/changed_regions.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace axisprobe {
 
@@ -73,6 +75,42 @@ Region ChangedRegions::bounds() const {
         all = united(all, r);
     }
     return all;
+}
+
+Region take_new_pixels(const std::uint8_t* picture, std::uint8_t* shown, int stride,
+                       const Region& region) {
+    int left = region.right();
+    int right = region.x;
+    int top = -1;
+    int bottom = -1;
+    for (int y = region.y; y < region.bottom(); ++y) {
+        const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
+                                  static_cast<std::size_t>(region.x);
+        const std::uint8_t* now = picture + start;
+        std::uint8_t* was = shown + start;
+        if (std::memcmp(now, was, static_cast<std::size_t>(region.width)) == 0) {
+            continue;
+        }
+        int first = 0;
+        while (now[first] == was[first]) {
+            ++first;
+        }
+        int last = region.width - 1;
+        while (now[last] == was[last]) {
+            --last;
+        }
+        std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1));
+        left = std::min(left, region.x + first);
+        right = std::max(right, region.x + last + 1);
+        if (top < 0) {
+            top = y;
+        }
+        bottom = y + 1;
+    }
+    if (top < 0) {
+        return Region{};
+    }
+    return Region{left, top, right - left, bottom - top};
 }
 
 }  // namespace axisprobe

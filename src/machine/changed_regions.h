@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace axisprobe {
 
@@ -54,5 +55,11 @@ private:
     std::array<Region, max_regions> regions_{};
     std::size_t size_ = 0;
 };
+
+// What a host shows is a copy of the picture, kept by the host. Of region, the rows and
+// columns in which picture differs from shown (both stride pixels a row) are copied into
+// shown, and their bounds returned: empty when nothing in region differs.
+Region take_new_pixels(const std::uint8_t* picture, std::uint8_t* shown, int stride,
+                       const Region& region);
 
 }  // namespace axisprobe

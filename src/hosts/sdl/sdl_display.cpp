@@ -210,42 +210,6 @@ void SdlDisplay::present_if_due() {
     }
 }
 
-Region SdlDisplay::differing(const std::uint8_t* frame, const Region& frame_region) {
-    int left = frame_region.right();
-    int right = frame_region.x;
-    int top = -1;
-    int bottom = -1;
-    for (int y = frame_region.y; y < frame_region.bottom(); ++y) {
-        const std::size_t start = static_cast<std::size_t>(y) * frame_width +
-                                  static_cast<std::size_t>(frame_region.x);
-        const std::uint8_t* now = frame + start;
-        std::uint8_t* shown = shown_.data() + start;
-        const auto width = static_cast<std::size_t>(frame_region.width);
-        if (std::memcmp(now, shown, width) == 0) {
-            continue;
-        }
-        int first = 0;
-        while (now[first] == shown[first]) {
-            ++first;
-        }
-        int last = frame_region.width - 1;
-        while (now[last] == shown[last]) {
-            --last;
-        }
-        std::memcpy(shown + first, now + first, static_cast<std::size_t>(last - first + 1));
-        left = std::min(left, frame_region.x + first);
-        right = std::max(right, frame_region.x + last + 1);
-        if (top < 0) {
-            top = y;
-        }
-        bottom = y + 1;
-    }
-    if (top < 0) {
-        return Region{};
-    }
-    return Region{left, top, right - left, bottom - top};
-}
-
 void SdlDisplay::paint(const std::uint8_t* frame, const Region& frame_region) {
     const Region out = layout_.window_region(frame_region);
     if (out.empty()) {
@@ -296,7 +260,8 @@ bool SdlDisplay::draw() {
         // What the program prints is often what the screen already held (the button
         // read-outs every pass), so only what differs from the shown frame is painted.
         for (const Region& change : changes) {
-            const Region part = differing(frame, frame_region(*screen_, change));
+            const Region part = take_new_pixels(frame, shown_.data(), frame_width,
+                                                frame_region(*screen_, change));
             if (!part.empty()) {
                 paint(frame, part);
             }

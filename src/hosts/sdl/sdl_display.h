@@ -105,9 +105,6 @@ private:
     void update_refresh();
     // Scales a region of the frame into the surface and notes the window rectangle to send.
     void paint(const std::uint8_t* frame, const Region& frame_region);
-    // The part of a frame region where the frame differs from what the window shows,
-    // which is then brought up to date; empty when nothing differs.
-    Region differing(const std::uint8_t* frame, const Region& frame_region);
     void send(const Region& window_region);
 
     const LiveClock& clock_;

@@ -51,48 +51,13 @@ const ChangedRegions& CanvasPicture::update(Screen& screen) {
         return updated_;
     }
     for (const Region& change : changes) {
-        const Region fresh = take_new_pixels(picture, intersected(change, whole));
+        const Region fresh = take_new_pixels(picture, shown_.data(), width_, intersected(change, whole));
         if (!fresh.empty()) {
             convert(fresh);
             updated_.add(fresh);
         }
     }
     return updated_;
-}
-
-Region CanvasPicture::take_new_pixels(const std::uint8_t* picture, const Region& region) {
-    int left = region.right();
-    int right = region.x;
-    int top = -1;
-    int bottom = -1;
-    for (int y = region.y; y < region.bottom(); ++y) {
-        const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                  static_cast<std::size_t>(region.x);
-        const std::uint8_t* now = picture + start;
-        std::uint8_t* shown = shown_.data() + start;
-        if (std::memcmp(now, shown, static_cast<std::size_t>(region.width)) == 0) {
-            continue;
-        }
-        int first = 0;
-        while (now[first] == shown[first]) {
-            ++first;
-        }
-        int last = region.width - 1;
-        while (now[last] == shown[last]) {
-            --last;
-        }
-        std::memcpy(shown + first, now + first, static_cast<std::size_t>(last - first + 1));
-        left = std::min(left, region.x + first);
-        right = std::max(right, region.x + last + 1);
-        if (top < 0) {
-            top = y;
-        }
-        bottom = y + 1;
-    }
-    if (top < 0) {
-        return Region{};
-    }
-    return Region{left, top, right - left, bottom - top};
 }
 
 void CanvasPicture::convert(const Region& region) {

@@ -24,8 +24,6 @@ public:
     const std::uint8_t* rgba() const { return reinterpret_cast<const std::uint8_t*>(rgba_.data()); }
 
 private:
-    // The bounds of the pixels in region that differ from the copy, which takes them.
-    Region take_new_pixels(const std::uint8_t* picture, const Region& region);
     void convert(const Region& region);
 
     std::vector<std::uint8_t> rendered_;  // a text mode's picture, drawn from its cells
