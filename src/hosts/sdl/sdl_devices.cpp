@@ -144,34 +144,30 @@ void SdlDevices::service(std::int64_t max_age_us) {
 }
 
 void SdlDevices::idle_wait() {
-    if (polls_in_a_row_ <= deep_idle_polls) {
-        ++polls_in_a_row_;  // counts up to one past the last threshold, so it cannot overflow
-    }
-    if (polls_in_a_row_ > idle_polls) {
+    const std::int64_t wait_us = idle_.wait_after_empty_poll_us();
+    if (wait_us > 0) {
         // Only a loop that waits for a key or for the clock gets here; a monitor pass calls
         // other devices between its polls and is never slowed.
-        const bool deep = polls_in_a_row_ > deep_idle_polls;
-        clock_.sleep_until(clock_.now_us() + (deep ? deep_idle_wait_us : idle_wait_us));
+        clock_.sleep_until(clock_.now_us() + wait_us);
         service(idle_pump_interval_us);
     }
 }
 
 KeyString SdlDevices::poll_key() {
-    const bool idle = polls_in_a_row_ >= idle_polls;
-    service(idle ? idle_pump_interval_us : pump_interval_us);
+    service(idle_.idle() ? idle_pump_interval_us : pump_interval_us);
     if (keys_.empty()) {
         idle_wait();
     }
     const KeyString key = keys_.pop();
     if (!key.empty()) {
-        polls_in_a_row_ = 0;
+        idle_.reset();
     }
     return key;
 }
 
 std::int16_t SdlDevices::read_axis(int axis) {
     const std::int64_t start = clock_.now_us();
-    polls_in_a_row_ = 0;
+    idle_.reset();
     // A fresh reading of the stick (its button changes join the events with this time);
     // the window's events are asked for only as often as service says.
     SDL_JoystickUpdate();
@@ -203,13 +199,13 @@ void SdlDevices::port_wait(std::int64_t deadline_us) {
 }
 
 std::int16_t SdlDevices::button_down(Button button) {
-    polls_in_a_row_ = 0;
+    idle_.reset();
     service();
     return stick_.button(static_cast<int>(button)) ? 1 : 0;
 }
 
 std::int16_t SdlDevices::button_latched(Button button) {
-    polls_in_a_row_ = 0;
+    idle_.reset();
     service();
     return latches_[static_cast<std::size_t>(button)].take(clock_.day_time_us(clock_.now_us()))
                ? 1
@@ -225,13 +221,13 @@ float SdlDevices::seconds_since_midnight() {
 }
 
 void SdlDevices::tone(int frequency_hz, float duration_ticks) {
-    polls_in_a_row_ = 0;
+    idle_.reset();
     service();
     speaker_->tone(frequency_hz, static_cast<double>(duration_ticks) * tick_seconds);
 }
 
 void SdlDevices::beep() {
-    polls_in_a_row_ = 0;
+    idle_.reset();
     service();
     speaker_->tone(beep_hz, static_cast<double>(beep_us) / 1e6);
 }

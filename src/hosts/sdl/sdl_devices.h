@@ -11,6 +11,7 @@
 #include "live/device_choice.h"
 #include "machine/button_latch.h"
 #include "machine/devices.h"
+#include "machine/idle_polls.h"
 #include "machine/type_ahead.h"
 #include "sdl/joystick_a.h"
 #include "sdl/live_clock.h"
@@ -59,10 +60,6 @@ public:
     // The emulated game port: an axis answers after 500 us + 2 us per count, and one that
     // does not answer holds the port for the whole sampling window.
 
-    // A wait loop that only polls the keyboard may, after this many polls in a row with no
-    // key, let each poll wait for up to idle_wait_us.
-    static constexpr int idle_polls = 16;
-    static constexpr std::int64_t idle_wait_us = 900;
     // A wait that has gone on for about a second (a title or exit screen left alone)
     // sleeps longer still: each wake-up costs the system more than the sleep saves a
     // person, and a key still shows within one refresh of a 60 Hz display.
@@ -93,7 +90,7 @@ private:
     std::array<std::int16_t, 2> counts_{0, 0};
     std::array<ButtonLatch, 2> latches_;
     std::unique_ptr<Speaker> speaker_;
-    int polls_in_a_row_ = 0;
+    IdlePolls idle_{deep_idle_polls, deep_idle_wait_us};
     std::int64_t last_pump_us_ = -pump_interval_us;
     bool quit_ = false;
     record::Recorder* recorder_ = nullptr;

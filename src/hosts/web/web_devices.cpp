@@ -104,11 +104,9 @@ void WebDevices::wait_until(std::int64_t deadline_us) {
 }
 
 void WebDevices::idle_wait() {
-    if (polls_in_a_row_ <= idle_polls) {
-        ++polls_in_a_row_;  // counts up to one past the threshold, so it cannot overflow
-    }
-    if (polls_in_a_row_ > idle_polls) {
-        wait_until(now_us() + idle_wait_us);
+    const std::int64_t wait_us = idle_.wait_after_empty_poll_us();
+    if (wait_us > 0) {
+        wait_until(now_us() + wait_us);
     }
 }
 
@@ -119,13 +117,13 @@ KeyString WebDevices::poll_key() {
     }
     const KeyString key = keys_.pop();
     if (!key.empty()) {
-        polls_in_a_row_ = 0;
+        idle_.reset();
     }
     return key;
 }
 
 std::int16_t WebDevices::read_axis(int axis) {
-    polls_in_a_row_ = 0;
+    idle_.reset();
     service();
     const std::int64_t start = now_us();
     if (axis != 0 && axis != 1) {
@@ -144,13 +142,13 @@ std::int16_t WebDevices::read_axis(int axis) {
 }
 
 std::int16_t WebDevices::button_down(Button button) {
-    polls_in_a_row_ = 0;
+    idle_.reset();
     service();
     return buttons_[static_cast<std::size_t>(button)] ? 1 : 0;
 }
 
 std::int16_t WebDevices::button_latched(Button button) {
-    polls_in_a_row_ = 0;
+    idle_.reset();
     service();
     return latches_[static_cast<std::size_t>(button)].take(day_time_us(now_us())) ? 1 : 0;
 }
@@ -164,7 +162,7 @@ float WebDevices::seconds_since_midnight() {
 }
 
 void WebDevices::sound(int frequency_hz, std::int64_t duration_us) {
-    polls_in_a_row_ = 0;
+    idle_.reset();
     service();
     wait_until(sounding_until_us_);
     const std::int64_t start = now_us();

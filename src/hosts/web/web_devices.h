@@ -10,6 +10,7 @@
 
 #include "machine/button_latch.h"
 #include "machine/devices.h"
+#include "machine/idle_polls.h"
 #include "machine/type_ahead.h"
 #include "web/key_map.h"
 #include "web/pad_rules.h"
@@ -44,10 +45,6 @@ public:
     // run of passes between two turns of the browser takes less, and the browser's
     // reading of a pad cannot change within it.
     static constexpr std::int64_t pad_interval_us = 250;
-    // As on the desktop: after this many key polls (or clock reads) in a row with nothing
-    // else between, each further one waits idle_wait_us, so a key wait sleeps.
-    static constexpr int idle_polls = 16;
-    static constexpr std::int64_t idle_wait_us = 900;
 
 private:
     // The paced clock's reading at the real time the call began (or its last sleep ended).
@@ -79,7 +76,7 @@ private:
     std::array<ButtonLatch, 2> latches_;
     std::int64_t last_pad_read_us_ = 0;  // real time
     std::int64_t sounding_until_us_ = 0;
-    int polls_in_a_row_ = 0;
+    IdlePolls idle_;  // as on the desktop, so a key wait sleeps
 };
 
 }  // namespace axisprobe::web
