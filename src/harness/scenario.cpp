@@ -14,6 +14,8 @@
 #include <set>
 #include <utility>
 
+#include "machine/escaped_text.h"
+
 namespace axisprobe::scripted {
 
 namespace {
@@ -91,68 +93,6 @@ std::vector<Token> tokenize(std::string_view line) {
     return tokens;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of s that is no control
-// character (C1 controls such as U+009B act on a terminal as ESC [ does), or 0.
-std::size_t printable_utf8_length(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t c = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1FU;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0FU;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07U;
-    } else {
-        return 0;
-    }
-    if (s.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0U) != 0x80U) {
-            return 0;
-        }
-        c = (c << 6) | (byte(i) & 0x3FU);
-    }
-    const char32_t least[] = {0, 0, 0xA0, 0x800, 0x10000};  // below: overlong or C1
-    if (c < least[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-        return 0;
-    }
-    return length;
-}
-
-// A line's text as a message may show it: printable ASCII and well-formed UTF-8 as they
-// are, every other byte as \xHH, so that a scenario cannot send a terminal its escapes.
-// Built piece by piece: g++ 12 at -O3 sees a false overlap in "'" + std::string(s).
-std::string quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out.push_back('\'');
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            out.push_back(s[i]);
-            ++i;
-        } else if (const std::size_t n = printable_utf8_length(s.substr(i)); n > 0) {
-            out.append(s.substr(i, n));
-            i += n;
-        } else {
-            out += "\\x";
-            out.push_back("0123456789abcdef"[c >> 4]);
-            out.push_back("0123456789abcdef"[c & 0x0FU]);
-            ++i;
-        }
-    }
-    out.push_back('\'');
-    return out;
-}
-
 std::optional<std::int64_t> parse_uint(std::string_view s, std::int64_t max) {
     if (s.empty() || s.size() > 10) {
         return std::nullopt;
@@ -173,7 +113,7 @@ std::optional<std::int64_t> parse_uint(std::string_view s, std::int64_t max) {
 std::int16_t parse_count(const Token& token) {
     const auto v = parse_uint(token.text, 255);
     if (!v || token.quoted) {
-        throw LineError{"a count is a whole number 0 to 255, not " + quoted(token.text)};
+        throw LineError{"a count is a whole number 0 to 255, not " + in_quotes(token.text)};
     }
     return static_cast<std::int16_t>(*v);
 }
@@ -183,7 +123,7 @@ std::int64_t parse_time(const Token& token, const char* what) {
     const auto t = token.quoted ? std::nullopt : parse_time_us(token.text);
     if (!t) {
         throw LineError{std::string(what) + " is seconds from 0 to " + std::string(largest_time) +
-                        " with up to six decimals, not " + quoted(token.text)};
+                        " with up to six decimals, not " + in_quotes(token.text)};
     }
     return *t;
 }
@@ -191,7 +131,7 @@ std::int64_t parse_time(const Token& token, const char* what) {
 // HH:MM:SS with optional hundredths.
 std::int64_t parse_clock(std::string_view s) {
     const LineError bad{"a clock time is HH:MM:SS.hh (00:00:00.00 to 23:59:59.99), not " +
-                        quoted(s)};
+                        in_quotes(s)};
     if (s.size() < 8 || s[2] != ':' || s[5] != ':') {
         throw bad;
     }
@@ -241,7 +181,7 @@ int parse_axis(const Token& token) {
     if (token.text == "y" && !token.quoted) {
         return 1;
     }
-    throw LineError{"the axis is x or y, not " + quoted(token.text)};
+    throw LineError{"the axis is x or y, not " + in_quotes(token.text)};
 }
 
 class Parser {
@@ -270,7 +210,7 @@ public:
         } else if (word == "at") {
             at(line_no);
         } else {
-            throw LineError{"unknown directive " + quoted(word)};
+            throw LineError{"unknown directive " + in_quotes(word)};
         }
     }
 
@@ -280,7 +220,7 @@ private:
             throw LineError{std::string("incomplete line: expected ") + form};
         }
         if (tokens_->size() > count) {
-            throw LineError{"unexpected " + quoted((*tokens_)[count].text) + " after " + form};
+            throw LineError{"unexpected " + in_quotes((*tokens_)[count].text) + " after " + form};
         }
     }
 
@@ -307,7 +247,7 @@ private:
             const auto v = parse_uint(value, 1'000'000);
             if (!v) {
                 throw LineError{"cost read_axis is microseconds 0 to 1000000 or port, not " +
-                                quoted(value)};
+                                in_quotes(value)};
             }
             c.read_axis_port = false;
             c.read_axis_us = *v;
@@ -326,7 +266,7 @@ private:
             once(seen_cost_[4], "cost seconds_since_midnight");
             field = &c.seconds_since_midnight_us;
         } else {
-            throw LineError{"unknown cost " + quoted(name) +
+            throw LineError{"unknown cost " + in_quotes(name) +
                             " (read_axis, poll_key, button_down, button_latched, "
                             "seconds_since_midnight)"};
         }
@@ -335,7 +275,7 @@ private:
         const auto v = parse_uint(value, 1'000'000);
         if (!v || *v == 0) {
             throw LineError{"cost " + name + " is microseconds 1 to 1000000, not " +
-                            quoted(value)};
+                            in_quotes(value)};
         }
         *field = *v;
     }
@@ -353,7 +293,7 @@ private:
             } else if (t[3].text == "text") {
                 r.mode = Mode::text;
             } else {
-                throw LineError{"the mode is text or vga16, not " + quoted(t[3].text)};
+                throw LineError{"the mode is text or vga16, not " + in_quotes(t[3].text)};
             }
         } else if (t[2].text == "grid") {
             const std::string& g = t[3].text;
@@ -362,13 +302,13 @@ private:
                                                      : parse_uint(g.substr(0, x), 999);
             const auto rows = x == std::string::npos ? std::nullopt : parse_uint(g.substr(x + 1), 999);
             if (!cols || !rows || *cols == 0 || *rows == 0) {
-                throw LineError{"a grid is COLUMNSxROWS such as 40x50, not " + quoted(g)};
+                throw LineError{"a grid is COLUMNSxROWS such as 40x50, not " + in_quotes(g)};
             }
             r.grid = true;
             r.columns = static_cast<int>(*cols);
             r.rows = static_cast<int>(*rows);
         } else {
-            throw LineError{"display refuse takes grid or mode, not " + quoted(t[2].text)};
+            throw LineError{"display refuse takes grid or mode, not " + in_quotes(t[2].text)};
         }
         scenario_.refusals.push_back(r);
     }
@@ -390,7 +330,7 @@ private:
             for (std::size_t i = 3; i < t.size(); ++i) {
                 const auto key = t[i].quoted ? std::nullopt : key_from_name(t[i].text);
                 if (!key) {
-                    throw LineError{"unknown key name " + quoted(t[i].text)};
+                    throw LineError{"unknown key name " + in_quotes(t[i].text)};
                 }
                 keys.keys.push_back(*key);
             }
@@ -437,12 +377,12 @@ private:
             } else if (t[3].text == "b") {
                 button.button = 1;
             } else {
-                throw LineError{"the button is a or b, not " + quoted(t[3].text)};
+                throw LineError{"the button is a or b, not " + in_quotes(t[3].text)};
             }
             if (t[4].text == "down") {
                 button.down = true;
             } else if (t[4].text != "up") {
-                throw LineError{"a button goes down or up, not " + quoted(t[4].text)};
+                throw LineError{"a button goes down or up, not " + in_quotes(t[4].text)};
             }
             event.what = button;
         } else if (what == "snap") {
@@ -450,21 +390,21 @@ private:
             const std::string& name = t[3].text;
             if (t[3].quoted || !valid_snap_name(name)) {
                 throw LineError{"a snapshot name is 1 to 64 letters, digits, '-' and '_', not " +
-                                quoted(name)};
+                                in_quotes(name)};
             }
             // Compared without case, so that no two files can be one on a
             // case-insensitive file system.
             const std::string key = lower_case(name);
             if (key == "final" || key == "events") {
-                throw LineError{"the snapshot name " + quoted(name) +
+                throw LineError{"the snapshot name " + in_quotes(name) +
                                 " is taken by the run's own files"};
             }
             if (!snap_names_.insert(key).second) {
-                throw LineError{"the snapshot name " + quoted(name) + " is used twice"};
+                throw LineError{"the snapshot name " + in_quotes(name) + " is used twice"};
             }
             event.what = SnapEvent{name};
         } else {
-            throw LineError{"unknown event " + quoted(what) +
+            throw LineError{"unknown event " + in_quotes(what) +
                             " (key, text, axis, button, snap)"};
         }
         scenario_.events.push_back(std::move(event));

@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "machine/escaped_text.h"
+
 namespace axisprobe::live {
 
 namespace {
@@ -79,7 +81,6 @@ std::string joined(std::initializer_list<std::string_view> pieces) {
     return out;
 }
 
-std::string quoted(std::string_view text) { return joined({"'", text, "'"}); }
 
 std::optional<std::string> set_action(Options& options, Action action) {
     options.action = std::max(options.action, action);
@@ -114,7 +115,7 @@ constexpr std::array<OptionRow, 7> rows = {{
      [](Options& o, std::string_view value) -> std::optional<std::string> {
          const auto pair = control_pair(value, controller_axis_names());
          if (!pair) {
-             return joined({"--axes: ", quoted(value),
+             return joined({"--axes: ", in_quotes(value),
                             " is not two axes X,Y (numbers, or names such as leftx,lefty)"});
          }
          o.device.axes = *pair;
@@ -128,7 +129,7 @@ constexpr std::array<OptionRow, 7> rows = {{
      [](Options& o, std::string_view value) -> std::optional<std::string> {
          const auto pair = control_pair(value, controller_button_names());
          if (!pair) {
-             return joined({"--buttons: ", quoted(value),
+             return joined({"--buttons: ", in_quotes(value),
                             " is not two buttons A,B (numbers, or names such as a,b)"});
          }
          o.device.buttons = *pair;
@@ -187,9 +188,9 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
         const OptionRow* row = arg.size() > 1 && arg[0] == '-' ? row_named(name) : nullptr;
         if (row == nullptr) {
             if (arg.empty() || arg[0] != '-') {
-                return OptionError{joined({"unexpected argument ", quoted(arg)})};
+                return OptionError{joined({"unexpected argument ", in_quotes(arg)})};
             }
-            return OptionError{joined({"unknown option ", quoted(name)})};
+            return OptionError{joined({"unknown option ", in_quotes(name)})};
         }
         std::string_view value;
         if (row->value.empty()) {

@@ -1,0 +1,36 @@
+// Escaping outside text for messages: what a terminal may be sent as it is, and what not.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "machine/escaped_text.h"
+
+namespace axisprobe {
+namespace {
+
+TEST(EscapedText, ControlsAndMalformedBytesBecomeHexWhileTextStays) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"plain name.scn", "plain name.scn"},
+        {"", ""},
+        {"caf\xC3\xA9 \xE2\x86\x91", "caf\xC3\xA9 \xE2\x86\x91"},  // é and an arrow pass
+        {"a\x1b[2Jb", "a\\x1b[2Jb"},                               // ESC
+        {"tab\there\nnew", "tab\\x09here\\x0anew"},
+        {std::string("nul\0x", 5), "nul\\x00x"},
+        {"\x7f", "\\x7f"},
+        {"\xC2\x9B" "31m", "\\xc2\\x9b31m"},  // C1 CSI, which acts as ESC [
+        {"\xC0\xAF", "\\xc0\\xaf"},           // overlong '/'
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+        {"cut \xE2\x86", "cut \\xe2\\x86"},   // a sequence cut short
+        {"\xF5\x80\x80\x80", "\\xf5\\x80\\x80\\x80"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(escaped(c.in), c.out) << c.out;
+        EXPECT_EQ(in_quotes(c.in), "'" + c.out + "'") << c.out;
+    }
+}
+
+}  // namespace
+}  // namespace axisprobe
