@@ -139,6 +139,8 @@ TEST(DeviceChoice, TheListLine) {
     EXPECT_EQ(list_line(0, pad), "0: \"Game Pad\", axes 6, buttons 8, hats 1, game controller yes");
     EXPECT_EQ(list_line(12, device("", 0, 0)),
               "12: \"\", axes 0, buttons 0, hats 0, game controller no");
+    EXPECT_EQ(list_line(1, device("Pad\x1b[2J\xc3\xa4", 2, 0)),
+              "1: \"Pad\\x1b[2J\xc3\xa4\", axes 2, buttons 0, hats 0, game controller no");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ TEST(LastResort, AnEscapedFaultIsOneLineAndStatusOne) {
         {[] { throw std::runtime_error("row outside the text window"); },
          "axisprobe: stopped: row outside the text window\n"},
         {[] { throw std::runtime_error("two\nlines"); }, "axisprobe: stopped: two lines\n"},
+        {[] { throw std::runtime_error("file \x1b[2J.scn"); },
+         "axisprobe: stopped: file \\x1b[2J.scn\n"},
         {[] { throw std::bad_alloc(); }, "axisprobe: stopped: std::bad_alloc\n"},
         {[] { throw 42; }, "axisprobe: stopped: an unknown fault\n"},
     };

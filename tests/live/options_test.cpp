@@ -80,6 +80,10 @@ TEST(Options, EachOptionStoresWhatItSays) {
         {{"--record", "worn.scn"}, with([](Options& o) { o.record_file = "worn.scn"; })},
         {{"--record=-odd name.scn"},
          with([](Options& o) { o.record_file = "-odd name.scn"; })},
+        // "--" ends the options; there is nothing after it to take.
+        {{"--"}, Options{}},
+        {{"--list", "--"}, with([](Options& o) { o.action = Action::list; })},
+        {{"--record=--"}, with([](Options& o) { o.record_file = "--"; })},
         {{"--list", "--joystick", "pad"},
          with([](Options& o) {
              o.action = Action::list;
@@ -109,7 +113,18 @@ TEST(Options, EveryRefusalIsOneLineThatNamesTheArgument) {
         {{"--frobnicate=3"}, "unknown option '--frobnicate'"},
         {{"-x"}, "unknown option '-x'"},
         {{"-"}, "unknown option '-'"},
-        {{"--"}, "unknown option '--'"},
+        {{"---"}, "unknown option '---'"},
+        {{"--", "--list"}, "unexpected argument '--list'"},
+        {{"--", "--"}, "unexpected argument '--'"},
+        {{"--", ""}, "unexpected argument ''"},
+        {{"--record", "--"}, "--record needs a value (FILE)"},
+        // Outside text is shown escaped, never raw to the terminal.
+        {{"--fr\x1b[2Job"}, "unknown option '--fr\\x1b[2Job'"},
+        {{"--fr\x1bob=\x07"}, "unknown option '--fr\\x1bob'"},
+        {{"a\rb\xff"}, "unexpected argument 'a\\x0db\\xff'"},
+        {{"--", "\x1b]0;title\x07"}, "unexpected argument '\\x1b]0;title\\x07'"},
+        {{"--axes=\xc2\x9b" "1,2"},
+         "--axes: '\\xc2\\x9b" "1,2' is not two axes X,Y (numbers, or names such as leftx,lefty)"},
         {{"joystick"}, "unexpected argument 'joystick'"},
         {{""}, "unexpected argument ''"},
         {{"--list=yes"}, "--list takes no value"},

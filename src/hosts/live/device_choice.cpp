@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "machine/escaped_text.h"
+
 namespace axisprobe::live {
 
 namespace {
@@ -94,7 +96,8 @@ std::optional<std::size_t> choose_device(const DeviceChoice& choice,
 }
 
 std::string list_line(int index, const DeviceInfo& device) {
-    return std::to_string(index) + ": \"" + device.name + "\", axes " +
+    // The name is the device's own: a terminal is shown it escaped.
+    return std::to_string(index) + ": \"" + escaped(device.name) + "\", axes " +
            std::to_string(device.axes) + ", buttons " + std::to_string(device.buttons) +
            ", hats " + std::to_string(device.hats) + ", game controller " +
            (device.game_controller ? "yes" : "no");

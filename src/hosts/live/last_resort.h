@@ -8,19 +8,22 @@
 #include <string>
 #include <string_view>
 
+#include "machine/escaped_text.h"
+
 namespace axisprobe::live {
 
 inline constexpr int status_escaped_fault = 1;
 
-// The line for what escaped: the program's name and the reason on one line.
+// The line for what escaped: the program's name and the reason on one line, its line
+// breaks as spaces and its other control bytes escaped (a reason may quote outside text).
 inline std::string escaped_fault_line(std::string_view program, std::string_view reason) {
-    std::string line = std::string(program) + ": stopped: " + std::string(reason);
-    for (char& c : line) {
+    std::string flat(reason);
+    for (char& c : flat) {
         if (c == '\n' || c == '\r') {
             c = ' ';
         }
     }
-    return line + "\n";
+    return std::string(program) + ": stopped: " + escaped(flat) + "\n";
 }
 
 // Runs run() and returns its status, or status_escaped_fault after writing the line.

@@ -139,7 +139,10 @@ constexpr std::array<OptionRow, 7> rows = {{
      }},
     {"--record", "", "FILE",
      "write the session to FILE as it goes, as a scenario that\n"
-     "axisprobe-replay runs; FILE must not exist yet",
+     "axisprobe-replay runs; FILE must not exist yet. It is\n"
+     "synced to the disk every 2 s. Should a write fail (a full\n"
+     "disk), the recording stops there, in whole lines, with a\n"
+     "warning, and the session goes on",
      [](Options& o, std::string_view value) -> std::optional<std::string> {
          if (value.empty()) {
              return "--record: the file's name is empty";
@@ -180,8 +183,16 @@ std::string row_title(const OptionRow& row) {
 std::variant<Options, OptionError> parse_options(std::span<const std::string_view> args) {
     Options options;
     std::vector<std::string_view> given;
+    bool options_ended = false;  // by "--": what follows is no option
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
+        if (options_ended) {
+            return OptionError{joined({"unexpected argument ", in_quotes(arg)})};
+        }
+        if (arg == "--") {
+            options_ended = true;
+            continue;
+        }
         const std::size_t equals = arg.find('=');
         const bool long_form = arg.substr(0, 2) == "--";
         const std::string_view name = long_form ? arg.substr(0, equals) : arg;
@@ -265,7 +276,10 @@ std::string help_text() {
     text +=
         "\nWithout options the first joystick with two axes and a button is used, else the\n"
         "first with two axes. A chosen joystick that is not plugged in is taken when it\n"
-        "is; until then its axes do not answer.\n";
+        "is; until then its axes do not answer.\n"
+        "\nA value may also follow '=' (--axes=2,3); '--' ends the options. The program\n"
+        "ends after F1 and a key, when its window is closed, and on SIGINT, SIGTERM or\n"
+        "SIGHUP (its terminal closed); a recording is complete then.\n";
     return text;
 }
 
