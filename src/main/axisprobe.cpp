@@ -2,6 +2,7 @@
 // they choose, or, without a graphical display, on the terminal, where the program finds
 // no 40 x 50 grid and shows its display-requirement message, which is then written to
 // standard output.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "app/program.h"
 #include "live/last_resort.h"
 #include "live/options.h"
+#include "machine/escaped_text.h"
 #include "machine/screen.h"
 #include "record/recorder.h"
 #include "terminal/terminal_devices.h"
@@ -67,7 +69,7 @@ std::optional<int> run_in_window(const axisprobe::live::Options& options, Record
     try {
         display.emplace(clock);
     } catch (const DisplayUnavailable& failure) {
-        std::cerr << "axisprobe: no window (" << failure.what() << ")\n";
+        std::cerr << "axisprobe: no window (" << axisprobe::escaped(failure.what()) << ")\n";
         return std::nullopt;
     }
     axisprobe::Screen screen(*display);
@@ -92,7 +94,8 @@ int list_joysticks() {
     std::string reason;
     const std::optional<int> listed = axisprobe::sdl::write_joystick_list(std::cout, reason);
     if (!listed) {
-        std::cerr << "axisprobe: cannot look for joysticks: " << reason << "\n";
+        std::cerr << "axisprobe: cannot look for joysticks: " << axisprobe::escaped(reason)
+                  << "\n";
         return status_output_failed;
     }
     if (*listed == 0) {
@@ -137,6 +140,9 @@ int start(int argc, char** argv) {
             return status_refused;
         }
         recorder.emplace(std::get<Recorder>(std::move(made)));
+        recorder->tell_failure_to([](const std::string& line) {
+            std::cerr << "axisprobe: " << line << "\n" << std::flush;
+        });
     }
     Recorder* const recording = recorder ? &*recorder : nullptr;
     int status = 0;
@@ -149,7 +155,7 @@ int start(int argc, char** argv) {
         status = run_on_terminal(recording);
     }
     if (recorder && !recorder->failure().empty()) {
-        std::cerr << "axisprobe: " << recorder->path()
+        std::cerr << "axisprobe: " << axisprobe::escaped(recorder->path())
                   << ": the recording is incomplete: " << recorder->failure() << "\n";
         return status_output_failed;
     }
@@ -159,6 +165,10 @@ int start(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A file-size limit is then a write error that the recorder reports, not the end.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     return axisprobe::live::run_to_the_end("axisprobe", std::cerr,
                                            [&] { return start(argc, argv); });
 }

@@ -1,9 +1,10 @@
 // Recording a live session: the file is made afresh or refused, its lines are a scenario
-// that the parser reads back, written as they come, and the live devices tell the recorder
-// each key, axis count and button change at the times the program's latch saw them.
+// that the parser reads back, written as they come until the file is lost, and the live
+// devices tell the recorder each key, axis count and button change at the times the
+// program's latch saw them, and end on a hang-up as on a quit.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -17,6 +18,7 @@
 
 #include "harness/scenario.h"
 #include "machine/clock_tick.h"
+#include "machine/escaped_text.h"
 #include "record/recorder.h"
 #include "scripted/scripted_devices.h"
 #include "sdl/sdl_devices.h"
@@ -200,13 +202,17 @@ TEST_F(RecordFolder, LinesAreOnDiskWithinHalfASecondAndSurviveWithoutAnEnd) {
         EXPECT_NE(written.find("clock 12:00:00.00\n"), std::string::npos) << written;
         EXPECT_NE(written.find("at 0.100000 key F3\n"), std::string::npos) << written;
         recorder.key(start + 700'000, keys::f1);
+        // Past the first sync: the thread that makes it is stopped as the file closes.
+        recorder.flush_if_due(start + Recorder::sync_interval_us);
+        recorder.key(start + 2'100'000, keys::f2);
         // The program is stopped without an end: what it had is written as it closes.
     }
     const std::string text = read_text(file);
     EXPECT_NE(text.find("at 0.700000 key F1\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("end"), std::string::npos) << text;
+    EXPECT_NE(text.find("at 2.100000 key F2\n"), std::string::npos) << text;
     const Scenario s = parsed(text);
-    EXPECT_EQ(s.events.size(), 2U);
+    EXPECT_EQ(s.events.size(), 3U);
 }
 
 TEST_F(RecordFolder, WithoutADisplayTheReplayIsRefusedTheSameScreens) {
@@ -224,29 +230,56 @@ TEST_F(RecordFolder, WithoutADisplayTheReplayIsRefusedTheSameScreens) {
     EXPECT_EQ(s.end_us, 0);
 }
 
-TEST_F(RecordFolder, AFileThatCannotGrowIsReported) {
-    // A file-size limit stands in for a full disk.
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 200;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool finished = true;
-    std::string failure;
-    {
-        Recorder recorder = make(file);
-        recorder.begin(0);
-        for (int i = 0; i < 100; ++i) {
-            recorder.axis(i * 1000, 0, static_cast<std::int16_t>(i));
+// A file that is no longer the one under its name: the recording stops at the first
+// write after, says so at once and adds nothing more; a moved file still gets its end.
+// (A full disk and a size limit are tried on the real program, end to end.)
+TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
+    struct Case {
+        const char* name;
+        void (*lose)(const fs::path& file, const fs::path& elsewhere);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"deleted.scn", [](const fs::path& file, const fs::path&) { fs::remove(file); },
+         "the file was deleted"},
+        {"moved.scn", [](const fs::path& file, const fs::path& elsewhere) { fs::rename(file, elsewhere); },
+         "the file is no longer under its name (moved or replaced)"},
+        {"odd\x1b[2J.scn",
+         [](const fs::path& file, const fs::path& elsewhere) {
+             fs::rename(file, elsewhere);
+             std::ofstream(file) << "another file\n";
+         },
+         "the file is no longer under its name (moved or replaced)"},
+    };
+    const std::int64_t start = 12 * 3600 * second_us;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / c.name;
+        const fs::path elsewhere = dir / (std::string(c.name) + ".elsewhere");
+        std::vector<std::string> told;
+        Recorder recorder = make(path);
+        recorder.tell_failure_to([&](const std::string& line) { told.push_back(line); });
+        recorder.begin(start);
+        recorder.key(start + 100'000, keys::f3);
+        recorder.flush_if_due(start + 100'000);
+        c.lose(path, elsewhere);
+        recorder.key(start + 300'000, keys::f1);
+        EXPECT_TRUE(told.empty());
+        recorder.flush_if_due(start + 700'000);
+        recorder.key(start + 800'000, keys::f2);
+        recorder.flush_if_due(start + 1'300'000);
+        ASSERT_EQ(told.size(), 1U);
+        EXPECT_EQ(told[0], escaped(path.string()) + ": the recording stopped at 0.100000 s: " +
+                               c.reason + " (the session goes on; the lines before stay)");
+        EXPECT_FALSE(recorder.finish(start + 2 * second_us));
+        EXPECT_EQ(recorder.failure(), c.reason);
+        if (fs::exists(elsewhere)) {
+            const std::string text = read_text(elsewhere);
+            EXPECT_TRUE(text.ends_with("at 0.100000 key F3\nend 0.100000\n")) << text;
+            EXPECT_EQ(parsed(text).end_us, 100'000);
         }
-        finished = recorder.finish(second_us);
-        failure = recorder.failure();
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, old_handler);
-    EXPECT_FALSE(finished);
-    EXPECT_EQ(failure, std::strerror(EFBIG));
+    EXPECT_EQ(read_text(dir / "odd\x1b[2J.scn"), "another file\n");
 }
 
 // The live devices feeding a recorder.
@@ -324,6 +357,21 @@ TEST_F(LiveRecording, TheDevicesWriteTheLinesOutAsTheProgramGoesOn) {
         written = read_text(file);
     }
     EXPECT_NE(written.find("key F3\n"), std::string::npos) << written;
+}
+
+TEST_F(LiveRecording, AHangUpEndsTheSessionAsAQuitDoes) {
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGHUP, nullptr, &now), 0);
+    if (now.sa_handler == SIG_IGN) {
+        GTEST_SKIP() << "SIGHUP is ignored here (nohup), and the library leaves it so";
+    }
+    push_key(SDL_SCANCODE_F3);
+    EXPECT_EQ(devices.poll_key(), keys::f3);
+    ASSERT_EQ(::raise(SIGHUP), 0);
+    EXPECT_THROW(devices.poll_key(), ProgramEnd);
+    const Scenario s = finish();
+    ASSERT_EQ(s.events.size(), 1U);
+    EXPECT_GE(s.end_us, s.events[0].time_us);
 }
 
 TEST_F(LiveRecording, AxisCountsAreRecordedWhenTheyChangeAndSilenceWhenTheStickGoes) {

@@ -1,16 +1,23 @@
-// The recorder: scenario lines for a live session, written to a file of its own as they come.
+// The recorder: scenario lines for a live session, written to a file of its own as they
+// come, whole lines only, and synced to the disk as the session goes.
 #include "record/recorder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "machine/clock_tick.h"
+#include "machine/escaped_text.h"
 #include "machine/key_names.h"
 #include "machine/scenario_time.h"
 
@@ -38,6 +45,72 @@ bool printable_ascii(KeyString key) {
 
 }  // namespace
 
+// Asks for an fdatasync now and then and makes it on its own thread: on a busy disk one
+// can take tens of milliseconds, many monitor passes. What it reports is taken at the
+// next write.
+struct Recorder::Syncer {
+    explicit Syncer(int file) : fd(file) {}
+    ~Syncer() {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+    Syncer(const Syncer&) = delete;
+    Syncer& operator=(const Syncer&) = delete;
+
+    void start() { thread = std::thread([this] { run(); }); }
+    void ask() {
+        {
+            const std::lock_guard lock(mutex);
+            wanted = true;
+        }
+        wake.notify_one();
+    }
+    // The errno of the first sync that failed, or 0.
+    int failed() {
+        const std::lock_guard lock(mutex);
+        return error;
+    }
+
+    void run() {
+        std::unique_lock lock(mutex);
+        while (true) {
+            wake.wait(lock, [this] { return wanted || stopping; });
+            if (stopping) {
+                return;
+            }
+            wanted = false;
+            lock.unlock();
+            const int result = sync_file(fd);
+            lock.lock();
+            if (error == 0) {
+                error = result;
+            }
+        }
+    }
+
+    // 0, or the errno; a file that cannot be synced at all (EINVAL) has nothing to wait for.
+    static int sync_file(int fd) {
+        if (::fdatasync(fd) == 0 || errno == EINVAL) {
+            return 0;
+        }
+        return errno;
+    }
+
+    const int fd;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool wanted = false;
+    bool stopping = false;
+    int error = 0;
+    std::thread thread;
+};
+
 std::variant<Recorder, std::string> Recorder::create(const std::string& path) {
     // O_EXCL: an existing name is refused, a symbolic link included, so the recording can
     // neither overwrite a file nor be sent through a link planted in its place.
@@ -45,9 +118,9 @@ std::variant<Recorder, std::string> Recorder::create(const std::string& path) {
     if (fd < 0) {
         const int error = errno;
         if (error == EEXIST) {
-            return path + ": already exists; a recording is never written over a file";
+            return escaped(path) + ": already exists; a recording is never written over a file";
         }
-        return path + ": cannot be made: " + std::strerror(error);
+        return escaped(path) + ": cannot be made: " + std::strerror(error);
     }
     return Recorder(fd, path);
 }
@@ -58,10 +131,18 @@ Recorder::Recorder(Recorder&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
       failure_(std::move(other.failure_)),
+      tell_failure_(std::move(other.tell_failure_)),
       origin_day_us_(other.origin_day_us_),
       last_us_(other.last_us_),
       next_write_day_us_(other.next_write_day_us_),
+      next_sync_day_us_(other.next_sync_day_us_),
+      unsynced_(other.unsynced_),
+      syncer_(std::move(other.syncer_)),
+      file_bytes_(other.file_bytes_),
+      file_us_(other.file_us_),
+      cut_short_(other.cut_short_),
       waiting_(std::move(other.waiting_)),
+      waiting_ends_(std::move(other.waiting_ends_)),
       line_keys_(std::move(other.line_keys_)),
       line_keys_us_(other.line_keys_us_),
       counts_(other.counts_),
@@ -70,22 +151,26 @@ Recorder::Recorder(Recorder&& other) noexcept
 Recorder::~Recorder() {
     if (fd_ >= 0) {
         end_key_line();
-        write_all(waiting_);
-        ::close(fd_);
+        write_waiting();
+        close_file();
     }
+}
+
+void Recorder::close_file() {
+    syncer_.reset();  // waits for a sync under way
+    ::close(fd_);
+    fd_ = -1;
 }
 
 void Recorder::begin(std::int64_t start_day_us) {
     origin_day_us_ = start_day_us - start_day_us % hundredth_us;
     next_write_day_us_ = start_day_us;
-    waiting_ +=
-        "# A session of axisprobe, recorded as it went; axisprobe-replay runs it.\n"
-        "# Times are seconds since the start; the clock is the time of day then.\n"
-        "clock " +
-        clock_text(origin_day_us_) +
-        "\n"
-        "# A key poll of the live program takes about a microsecond.\n"
-        "cost poll_key 1\n";
+    next_sync_day_us_ = start_day_us + sync_interval_us;
+    add_line(0, "# A session of axisprobe, recorded as it went; axisprobe-replay runs it.\n");
+    add_line(0, "# Times are seconds since the start; the clock is the time of day then.\n");
+    add_line(0, "clock " + clock_text(origin_day_us_) + "\n");
+    add_line(0, "# A key poll of the live program takes about a microsecond.\n");
+    add_line(0, "cost poll_key 1\n");
 }
 
 std::int64_t Recorder::scenario_us(std::int64_t day_us) {
@@ -93,12 +178,21 @@ std::int64_t Recorder::scenario_us(std::int64_t day_us) {
     return last_us_;
 }
 
+void Recorder::add_line(std::int64_t t_us, const std::string& line) {
+    if (!failure_.empty()) {
+        return;  // the recording has stopped
+    }
+    waiting_ += line;
+    waiting_ends_.push_back({waiting_.size(), t_us});
+}
+
 void Recorder::line_at(std::int64_t t_us, const std::string& what) {
-    waiting_ += "at ";
-    waiting_ += format_time_us(t_us);
-    waiting_ += ' ';
-    waiting_ += what;
-    waiting_ += '\n';
+    std::string line = "at ";
+    line += format_time_us(t_us);
+    line += ' ';
+    line += what;
+    line += '\n';
+    add_line(t_us, line);
 }
 
 void Recorder::end_key_line() {
@@ -133,8 +227,8 @@ void Recorder::end_key_line() {
         }
         if (!nameless.empty()) {
             // The live keyboard gives no such key; should one come, the file says so.
-            waiting_ += "# keys without a name at " + format_time_us(line_keys_us_) + ":" +
-                        nameless + "\n";
+            add_line(line_keys_us_, "# keys without a name at " +
+                                        format_time_us(line_keys_us_) + ":" + nameless + "\n");
         }
         if (what == "key") {
             what.clear();
@@ -147,6 +241,9 @@ void Recorder::end_key_line() {
 }
 
 void Recorder::key(std::int64_t day_us, KeyString key) {
+    if (!failure_.empty()) {
+        return;
+    }
     const std::int64_t t = scenario_us(day_us);
     if (t != line_keys_us_) {
         end_key_line();
@@ -184,28 +281,128 @@ void Recorder::button(std::int64_t day_us, int button, bool down) {
             std::string(button == 0 ? "button a " : "button b ") + (down ? "down" : "up"));
 }
 
-void Recorder::write_out(std::int64_t day_us) {
-    end_key_line();
-    write_all(waiting_);
-    waiting_.clear();
-    next_write_day_us_ = day_us + write_interval_us;
+std::optional<std::string> Recorder::file_lost() const {
+    struct stat own {};
+    if (::fstat(fd_, &own) != 0) {
+        return std::string(std::strerror(errno));
+    }
+    if (own.st_nlink == 0) {
+        return std::string("the file was deleted");
+    }
+    struct stat named {};
+    if (::stat(path_.c_str(), &named) != 0 || named.st_dev != own.st_dev ||
+        named.st_ino != own.st_ino) {
+        return std::string("the file is no longer under its name (moved or replaced)");
+    }
+    return std::nullopt;
 }
 
-void Recorder::write_all(const std::string& bytes) {
+void Recorder::stop(std::string reason) {
+    if (failure_.empty()) {
+        failure_ = std::move(reason);
+    }
+    waiting_.clear();
+    waiting_ends_.clear();
+    line_keys_.clear();
+}
+
+void Recorder::write_out(std::int64_t day_us) {
+    next_write_day_us_ = day_us + write_interval_us;
     if (fd_ < 0 || !failure_.empty()) {
         return;
     }
+    if (syncer_) {
+        if (const int error = syncer_->failed(); error != 0) {
+            stop(std::string("cannot be synced to the disk: ") + std::strerror(error));
+        }
+    }
+    if (failure_.empty()) {
+        if (const std::optional<std::string> lost = file_lost()) {
+            stop(*lost);
+        }
+    }
+    if (failure_.empty()) {
+        end_key_line();
+        write_waiting();
+    }
+    if (!failure_.empty()) {
+        if (tell_failure_) {
+            tell_failure_(escaped(path_) + ": the recording stopped at " +
+                          format_time_us(file_us_) + " s: " + failure_ +
+                          " (the session goes on; the lines before stay)");
+        }
+        return;
+    }
+    if (unsynced_ && day_us >= next_sync_day_us_) {
+        unsynced_ = false;
+        next_sync_day_us_ = day_us + sync_interval_us;
+        if (!syncer_) {
+            try {
+                auto syncer = std::make_unique<Syncer>(fd_);
+                syncer->start();
+                syncer_ = std::move(syncer);
+            } catch (const std::system_error&) {
+                // No thread to be had: the sync is made here, and the pass waits for it.
+                if (const int error = Syncer::sync_file(fd_); error != 0) {
+                    stop(std::string("cannot be synced to the disk: ") + std::strerror(error));
+                }
+                return;
+            }
+        }
+        syncer_->ask();
+    }
+}
+
+void Recorder::write_waiting() {
+    if (fd_ < 0 || waiting_.empty()) {
+        return;
+    }
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    while (done < waiting_.size()) {
+        const ssize_t n = ::pwrite(fd_, waiting_.data() + done, waiting_.size() - done,
+                                   static_cast<off_t>(file_bytes_) + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            failure_ = n < 0 ? std::strerror(errno) : "nothing could be written";
+            std::string reason =
+                n < 0 ? std::string(std::strerror(errno)) : "nothing could be written";
+            // The whole lines of what was written stay; a line cut short is taken back.
+            std::size_t whole = 0;
+            for (const LineEnd& line : waiting_ends_) {
+                if (line.end > done) {
+                    break;
+                }
+                whole = line.end;
+                file_us_ = line.t_us;
+            }
+            file_bytes_ += static_cast<std::int64_t>(whole);
+            if (whole < done && ::ftruncate(fd_, static_cast<off_t>(file_bytes_)) != 0) {
+                cut_short_ = true;
+                reason += std::string("; a line is left cut short: ") + std::strerror(errno);
+            }
+            stop(std::move(reason));
             return;
         }
         done += static_cast<std::size_t>(n);
+    }
+    file_bytes_ += static_cast<std::int64_t>(waiting_.size());
+    file_us_ = waiting_ends_.back().t_us;
+    unsynced_ = true;
+    waiting_.clear();
+    waiting_ends_.clear();
+}
+
+void Recorder::end_after_stop() {
+    if (cut_short_) {
+        return;
+    }
+    const std::string line = "end " + format_time_us(file_us_) + "\n";
+    const ssize_t n = ::pwrite(fd_, line.data(), line.size(), static_cast<off_t>(file_bytes_));
+    if (n == static_cast<ssize_t>(line.size())) {
+        file_bytes_ += n;
+    } else if (n > 0 && ::ftruncate(fd_, static_cast<off_t>(file_bytes_)) != 0) {
+        cut_short_ = true;
     }
 }
 
@@ -214,11 +411,16 @@ bool Recorder::finish(std::int64_t day_us) {
         return failure_.empty();
     }
     end_key_line();
-    waiting_ += "end " + format_time_us(scenario_us(day_us)) + "\n";
-    write_all(waiting_);
-    waiting_.clear();
-    if (failure_.empty() && ::fsync(fd_) != 0 && errno != EINVAL) {
-        failure_ = std::strerror(errno);
+    const std::int64_t end_us = scenario_us(day_us);
+    add_line(end_us, "end " + format_time_us(end_us) + "\n");
+    write_waiting();
+    if (!failure_.empty()) {
+        end_after_stop();
+    }
+    // The lines kept deserve the disk even when the recording stopped early.
+    syncer_.reset();
+    if (const int error = Syncer::sync_file(fd_); error != 0 && failure_.empty()) {
+        failure_ = std::strerror(error);
     }
     if (::close(fd_) != 0 && failure_.empty() && errno != EINTR) {
         failure_ = std::strerror(errno);
@@ -228,11 +430,10 @@ bool Recorder::finish(std::int64_t day_us) {
 }
 
 bool Recorder::finish_without_display() {
-    waiting_ +=
-        "# There was no graphical display: the program showed its display-requirement\n"
-        "# message on the terminal, which gives neither this grid nor the graphics mode.\n"
-        "display refuse grid 40x50\n"
-        "display refuse mode vga16\n";
+    add_line(0, "# There was no graphical display: the program showed its display-requirement\n");
+    add_line(0, "# message on the terminal, which gives neither this grid nor the graphics mode.\n");
+    add_line(0, "display refuse grid 40x50\n");
+    add_line(0, "display refuse mode vga16\n");
     return finish(origin_day_us_);
 }
 

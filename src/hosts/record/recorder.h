@@ -1,10 +1,12 @@
 // The recorder: a live session written as it goes as a scenario that axisprobe-replay
 // runs: the time of day at the start, every key, axis count and button change at its
-// time, and the end.
+// time, and the end. The file only ever holds whole lines.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,7 +25,7 @@ class Recorder {
 public:
     // Makes the file, never an existing one: a file or a link (even a dangling one) in
     // its place is refused, so nothing is followed or overwritten. On failure, the line
-    // to show ("FILE: reason").
+    // to show ("FILE: reason", the name escaped for a terminal).
     static std::variant<Recorder, std::string> create(const std::string& path);
 
     Recorder(Recorder&& other) noexcept;
@@ -47,45 +49,90 @@ public:
     void button(std::int64_t day_us, int button, bool down);
 
     // Writes out what waits once half a second has passed since the last write, so a
-    // program that is killed loses at most the last second. Cheap when nothing is due.
+    // program that is killed loses at most the last second, and has it synced to the disk
+    // every two seconds, so a power cut loses at most the last few. Cheap when nothing is
+    // due; the sync runs on a thread of its own and never holds up the caller.
+    //
+    // When the file cannot take a line (a full disk, a size limit, an error of the disk) or
+    // is no longer the one under its name (deleted, moved, replaced), the recording stops
+    // there: what was written stays, a line cut short is taken back, and nothing is added
+    // later (a gap would replay wrong). The session itself goes on.
     void flush_if_due(std::int64_t day_us) {
         if (day_us >= next_write_day_us_) {
             write_out(day_us);
         }
     }
 
+    // Told once, at once, with the line to show ("FILE: the recording stopped at T s:
+    // reason (...)") when the recording stops while the session goes on.
+    void tell_failure_to(std::function<void(const std::string& line)> tell) {
+        tell_failure_ = std::move(tell);
+    }
+
     // The session ended at this instant: writes what waits and the end line, and closes the
-    // file. False when some of the recording could not be written (failure() says why).
+    // file. False when some of the recording could not be written (failure() says why);
+    // then the end line is still tried, at the time of the last line written, and it too
+    // is written whole or not at all.
     bool finish(std::int64_t day_us);
 
     // Instead of begin and finish, for a program that ran without a graphical display: the
     // display's refusals and an end at the start, so that the replay shows the same message.
     bool finish_without_display();
 
-    // The first failure to write, or empty.
+    // The first failure, or empty.
     const std::string& failure() const { return failure_; }
     const std::string& path() const { return path_; }
 
-    // How long lines may wait before they are written.
+    // How long lines may wait before they are written, and written lines before they are
+    // synced to the disk.
     static constexpr std::int64_t write_interval_us = 500'000;
+    static constexpr std::int64_t sync_interval_us = 2'000'000;
 
 private:
     Recorder(int fd, std::string path);
 
+    // The thread that syncs the file.
+    struct Syncer;
+
     // The scenario's time of a day-time instant; never earlier than a line before it.
     std::int64_t scenario_us(std::int64_t day_us);
     void end_key_line();
+    // A line of the file, at the scenario time it stands for.
+    void add_line(std::int64_t t_us, const std::string& line);
     void line_at(std::int64_t t_us, const std::string& what);
     void write_out(std::int64_t day_us);
-    void write_all(const std::string& bytes);
+    // Writes the waiting lines after those in the file; on a failure keeps the whole ones.
+    void write_waiting();
+    // After the recording stopped: the end line at the time of its last line, written
+    // whole or not at all.
+    void end_after_stop();
+    void stop(std::string reason);
+    // Why the file under the name is no longer this recording's, or nothing.
+    std::optional<std::string> file_lost() const;
+    void close_file();
 
     int fd_ = -1;
     std::string path_;
     std::string failure_;
+    std::function<void(const std::string&)> tell_failure_;
     std::int64_t origin_day_us_ = 0;
     std::int64_t last_us_ = 0;
     std::int64_t next_write_day_us_ = 0;
-    std::string waiting_;  // lines not yet written
+    std::int64_t next_sync_day_us_ = 0;
+    bool unsynced_ = false;  // lines written since the last sync was asked for
+    std::unique_ptr<Syncer> syncer_;
+
+    // The file's whole lines: their length, and the time of the last of them.
+    std::int64_t file_bytes_ = 0;
+    std::int64_t file_us_ = 0;
+    bool cut_short_ = false;  // a cut line could not be taken back
+    // Lines not yet written, with where each ends in it and its time.
+    struct LineEnd {
+        std::size_t end;
+        std::int64_t t_us;
+    };
+    std::string waiting_;
+    std::vector<LineEnd> waiting_ends_;
 
     // The keys given at one instant, written when a later line comes.
     std::vector<KeyString> line_keys_;

@@ -10,6 +10,7 @@
 #include "record/recorder.h"
 #include "sdl/key_map.h"
 #include "sdl/sdl_display.h"
+#include "sdl/sdl_library.h"
 #include "sdl/speaker.h"
 
 namespace axisprobe::sdl {
@@ -138,7 +139,7 @@ void SdlDevices::service(std::int64_t max_age_us) {
     if (recorder_ != nullptr) {
         recorder_->flush_if_due(day_time);
     }
-    if (quit_) {
+    if (quit_ || SdlLibrary::hang_up_came()) {
         throw ProgramEnd{};
     }
 }

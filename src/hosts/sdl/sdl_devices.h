@@ -1,7 +1,7 @@
 // The live devices: keyboard, joystick A through the emulated game port, the clock, the
 // button latch and the speaker, all fed by SDL's events. Every call first takes the events
 // waiting (and lets the display present when due); after the window was closed or a quit
-// signal came, the next call ends the program.
+// signal came (SIGINT, SIGTERM, SIGHUP), the next call ends the program.
 #pragma once
 
 #include <array>

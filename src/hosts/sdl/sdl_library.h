@@ -1,5 +1,5 @@
 // SDL for the live program: the hints that must come before SDL_Init, the subsystems,
-// and whether the video driver SDL found is a display a person can see.
+// whether the video driver SDL found is a display a person can see, and SIGHUP.
 #pragma once
 
 #include <string_view>
@@ -9,7 +9,9 @@ namespace axisprobe::sdl {
 class SdlLibrary {
 public:
     // Starts video, joysticks and game controllers (audio is the speaker's own). With no
-    // video at all, visible_display() is false and nothing else is started.
+    // video at all, visible_display() is false and nothing else is started. SDL turns
+    // SIGINT and SIGTERM into a quit; from here on SIGHUP (the terminal closed) is taken
+    // the same way, unless it was ignored already (nohup).
     SdlLibrary();
     ~SdlLibrary();
     SdlLibrary(const SdlLibrary&) = delete;
@@ -21,6 +23,9 @@ public:
 
     // The rule itself: the driver SDL chose and the SDL_VIDEODRIVER asked for (or null).
     static bool is_visible_driver(std::string_view driver, const char* requested);
+
+    // Whether a SIGHUP came while the library was started.
+    static bool hang_up_came();
 
 private:
     bool visible_ = false;
