@@ -2,8 +2,8 @@
 # axisprobe's options as a user meets them: --help, --version and --list answer on
 # standard output with status 0 and never start the program (with a display that
 # SDL_VIDEODRIVER=dummy provides, a started program would wait at its title and time
-# out); a bad option or value gives one line naming it and the usage on standard error,
-# status 2.
+# out); a bad option or value gives one line naming it (control bytes escaped) and the
+# usage on standard error, status 2; "--" ends the options.
 # Arguments: axisprobe, the version it must show.
 set -u
 program=$1
@@ -32,6 +32,9 @@ expect() {  # what, status wanted, status got
     fi
 }
 
+esc=$'\x1b'
+bell=$'\a'
+
 for display in none dummy; do
     run "$display" --help; expect "--help ($display)" 0 $?
     head -1 "$out" | grep -q '^usage: axisprobe ' || { echo "--help: no usage line"; fail=1; }
@@ -51,7 +54,10 @@ for display in none dummy; do
                "--axes=1:--axes: '1' is not two axes X,Y" \
                "--buttons=q,r:--buttons: 'q,r' is not two buttons A,B" \
                "--joystick:--joystick needs a value" \
-               "extra:unexpected argument 'extra'"; do
+               "extra:unexpected argument 'extra'" \
+               "--fr${esc}[2Job:unknown option '--fr\\x1b[2Job'" \
+               "--axes=${esc}]0;x${bell}:--axes: '\\x1b]0;x\\x07' is not two axes X,Y" \
+               "x${esc}c:unexpected argument 'x\\x1bc'"; do
         arg=${bad%%:*}
         said=${bad#*:}
         run "$display" "$arg"; expect "$arg ($display)" 2 $?
@@ -62,7 +68,23 @@ for display in none dummy; do
         esac
         sed -n 2p "$err" | grep -q '^usage: axisprobe ' || { echo "$arg: no usage"; cat "$err"; fail=1; }
         [ -s "$out" ] && { echo "$arg wrote to standard output"; fail=1; }
+        grep -q "$esc" "$err" && { echo "$arg: a raw escape byte reached standard error"; fail=1; }
     done
+
+    # "--" ends the options: nothing follows it, and alone it changes nothing.
+    run "$display" --help --; expect "--help -- ($display)" 0 $?
+    head -1 "$out" | grep -q '^usage: axisprobe ' || { echo "--help --: no usage line"; fail=1; }
+    run "$display" -- --help; expect "-- --help ($display)" 2 $?
+    [ "$(head -1 "$err")" = "axisprobe: unexpected argument '--help'" ] \
+        || { echo "-- --help said: $(head -1 "$err")"; fail=1; }
+
+    # A recording's name is shown escaped too.
+    run "$display" --record "/nonexistent${esc}[2J/x.scn"; expect "--record ($display)" 2 $?
+    [ "$(cat "$err")" = "axisprobe: /nonexistent\x1b[2J/x.scn: cannot be made: No such file or directory" ] \
+        || { echo "--record with an escape byte said:"; cat -v "$err"; fail=1; }
 done
+# Without a display, "--" alone runs the program, which says it needs one.
+run none --; expect "-- (none)" 0 $?
+grep -q 'requires a VGA adapter' "$out" || { echo "--: the program did not run"; cat "$out" "$err"; fail=1; }
 [ "$fail" -eq 0 ] && echo "help, version, list and refusals as they should be"
 exit "$fail"

@@ -4,8 +4,10 @@
 # worn stick moved over a flat spot, fire button A tapped, a calibration by keys, the
 # stick left at rest with button B held. Its replay's final screen must equal the last
 # picture the window showed, but for the sample rate's read-out. Then axisprobe itself:
-# its recordings are complete when the window is closed, on SIGINT and after F1, and a
-# name already taken is refused before any window opens.
+# its recordings are complete when the window is closed, on SIGINT, SIGHUP and after F1,
+# and a name already taken is refused before any window opens. A file that cannot take
+# more (a full disk where a small one can be mounted, a file-size limit) or that is
+# deleted: the program says so while it runs, goes on, and keeps whole lines that replay.
 # Arguments: axisprobe, record-driver, window-picture, axisprobe-replay, a work folder.
 set -u
 program=$1
@@ -98,14 +100,17 @@ send_key() {
         || fail "could not give the window key $1"
 }
 
+# expect_end WHEN [STATUS [PID]]: waits for the program to end with STATUS (0 unless
+# given); PID is the job to wait for when the program runs inside one.
 expect_end() {
+    local want=${2:-0} job=${3:-$program_pid}
     local deadline=$((SECONDS + limit_s))
     while kill -0 "$program_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.05; done
     kill -0 "$program_pid" 2>/dev/null && fail "the program did not end $1"
-    wait "$program_pid"
+    wait "$job"
     local status=$?
     program_pid=
-    [ "$status" -eq 0 ] || { cat "$out/stderr"; fail "exit status $status $1"; }
+    [ "$status" -eq "$want" ] || { cat "$out/stderr"; fail "exit status $status, not $want, $1"; }
 }
 
 # Waits until the window's picture holds still (two pictures in a row equal but for the
@@ -218,8 +223,10 @@ echo "a session with a stick recorded, replayed, its last picture shown again"
 # --- axisprobe's own recordings end with the program -----------------------------------
 
 start_recording() {
-    # A job started in the background of a script ignores SIGINT unless told otherwise.
-    env --default-signal=INT "$program" --record "$out/$1.scn" >"$out/stdout" 2>"$out/stderr" &
+    # A job started in the background of a script ignores SIGINT unless told otherwise (and
+    # the test may have been started with SIGHUP ignored).
+    env --default-signal=INT,HUP "$program" --record "$out/$1.scn" >"$out/stdout" \
+        2>"$out/stderr" &
     program_pid=$!
     expect_picture "$out/golden/title.png" "$1-title"
     send_key Return
@@ -249,3 +256,133 @@ expect_end "after the exit screen"
 status=$?
 [ "$status" -eq 0 ] || { cat "$out/quit.scn" "$out/replay-quit.log"; fail "the replay after F1 did not end by itself (status $status)"; }
 echo "F1 and a key: the replay ends by itself too"
+
+start_recording hung-up
+settled_picture hung-up
+kill -HUP "$program_pid"
+expect_end "on SIGHUP"
+tail -1 "$out/hung-up.scn" | grep -qE '^end [0-9]+\.[0-9]{6}$' \
+    || { cat "$out/hung-up.scn"; fail "the recording has no end after SIGHUP"; }
+replay_equals "$out/hung-up.scn" hung-up 3
+echo "SIGHUP: the recording has its end and replays to the same screen"
+
+# --- Recordings the file cannot take further ---------------------------------------------
+
+# told FILE REASON [type]: waits, while the program runs, for its line that the recording
+# of FILE stopped for REASON; with "type", types letters into the window meanwhile (each
+# a line of the recording) to fill the file.
+told() {
+    local file=$1 reason=$2 typing=${3:-}
+    local deadline=$((SECONDS + limit_s)) line window
+    while true; do
+        while IFS= read -r line; do
+            [[ $line == "axisprobe: $file: the recording stopped at "+([0-9]).[0-9][0-9][0-9][0-9][0-9][0-9]" s: $reason (the session goes on; the lines before stay)" ]] \
+                && return 0
+        done <"$out/stderr"
+        kill -0 "$program_pid" 2>/dev/null \
+            || { cat "$out/stderr"; fail "the program ended before it said that $file stopped"; }
+        [ "$SECONDS" -lt "$deadline" ] \
+            || { cat "$out/stderr"; fail "the program never said that $file stopped ($reason)"; }
+        if [ "$typing" = type ]; then
+            window=$(window_id)
+            timeout "$limit_s" xdotool windowfocus --sync "$window" type --delay 5 \
+                aaaaaaaaaaaaaaaaaaaa || fail "could not type into the window"
+        else
+            sleep 0.05
+        fi
+    done
+}
+shopt -s extglob
+
+# whole_lines FILE LIMIT: FILE was filled to within a line of LIMIT bytes, holds whole
+# lines only, each one the recording writes, and ends, if with an end line, at the time of
+# its last line.
+whole_lines() {
+    local file=$1 limit=$2 size last_at
+    size=$(wc -c <"$file")
+    [ "$size" -gt $((limit - 64)) ] && [ "$size" -le "$limit" ] \
+        || fail "$file has $size bytes: it was not filled to $limit"
+    [ "$(tail -c 1 "$file" | od -An -tx1 | tr -d ' ')" = 0a ] \
+        || { tail -3 "$file"; fail "$file ends in the middle of a line"; }
+    if grep -vnE '^(# .*|clock [0-9:.]+|cost poll_key 1|at [0-9]+\.[0-9]{6} (key Enter|text "a+"|axis [xy] silent)|end [0-9]+\.[0-9]{6})$' "$file"; then
+        fail "$file has a line cut short or out of form (above)"
+    fi
+    if grep -q '^end ' "$file"; then
+        last_at=$(grep '^at ' "$file" | tail -1 | cut -d' ' -f2)
+        [ "$(grep -c '^end ' "$file")" -eq 1 ] && [ "$(tail -1 "$file")" = "end $last_at" ] \
+            || { tail -3 "$file"; fail "$file's end is not its last line, at its last line's time"; }
+    fi
+}
+
+# filled NAME SHOWN KEPT REASON LIMIT JOB: the program (program_pid, inside the job JOB)
+# records to SHOWN, which holds LIMIT bytes; KEPT is where the file is once it ends. Keys
+# are typed until it says the recording stopped; the session then goes on to its exit
+# screen and ends by a key with status 1, and the file replays to the monitor it showed.
+filled() {
+    local name=$1 shown=$2 kept=$3 reason=$4 limit=$5 job=$6
+    expect_picture "$out/golden/title.png" "$name-title"
+    send_key Return
+    expect_picture "$out/golden/monitor.png" "$name-monitor" $rate_box
+    told "$shown" "$reason" type
+    send_key F1
+    expect_picture "$out/golden/exit.png" "$name-exit"
+    send_key space
+    expect_end "after its recording stopped" 1 "$job"
+    grep -qxF "axisprobe: $shown: the recording is incomplete: $reason" "$out/stderr" \
+        || { cat "$out/stderr"; fail "no closing line for $shown"; }
+    whole_lines "$kept" "$limit"
+    "$replay" "$kept" --out "$out/replay-$name" >"$out/replay-$name.log" 2>&1
+    local status=$?
+    [ "$status" -eq 3 ] || { cat "$out/replay-$name.log"; fail "replay of $kept: status $status, not 3"; }
+    "$picture" compare-saved "$out/replay-$name/final.png" "$out/golden/monitor.png" $rate_box \
+        >"$out/compare-$name.log" 2>&1 \
+        || { cat "$out/compare-$name.log"; fail "the replay of $kept does not end on the monitor"; }
+}
+
+# A full disk: a tmpfs of one page, mounted where only the program sees it (a mount
+# namespace of its own, so nothing is left mounted whatever becomes of the test); the
+# file is copied out when the program ends. Needs root.
+small_disk=$out/small-disk
+mkdir -p "$small_disk"
+if unshare --mount sh -c 'mount -t tmpfs -o size=4k axisprobe-test "$1"' - "$small_disk" \
+        >"$out/mount.log" 2>&1; then
+    # SIGXFSZ at its default too: the program must ignore it by itself.
+    unshare --mount bash -c '
+        mount -t tmpfs -o size=4k axisprobe-test "$1" || exit 125
+        env --default-signal=INT,HUP,XFSZ "$2" --record "$1/full.scn" &
+        echo $! >"$3"
+        wait $!
+        status=$?
+        cp "$1/full.scn" "$4"
+        exit "$status"' - "$small_disk" "$program" "$out/full.pid" "$out/full.scn" \
+        >"$out/stdout" 2>"$out/stderr" &
+    job=$!
+    deadline=$((SECONDS + limit_s))
+    until [ -s "$out/full.pid" ]; do
+        kill -0 "$job" 2>/dev/null || { cat "$out/stderr"; fail "the program on the small disk did not start"; }
+        [ "$SECONDS" -lt "$deadline" ] || fail "the program on the small disk did not start"
+        sleep 0.05
+    done
+    program_pid=$(cat "$out/full.pid")
+    filled full "$small_disk/full.scn" "$out/full.scn" "No space left on device" 4096 "$job"
+    echo "a full disk: told at once, the session went on, whole lines kept, replayed"
+else
+    echo "no small disk could be mounted here ($(head -1 "$out/mount.log")): only the size limit stands in for it"
+fi
+
+# A file-size limit set for the program, SIGXFSZ left at its default.
+bash -c 'ulimit -f 4 && exec env --default-signal=INT,HUP,XFSZ "$1" --record "$2"' - \
+    "$program" "$out/limited.scn" >"$out/stdout" 2>"$out/stderr" &
+program_pid=$!
+filled limited "$out/limited.scn" "$out/limited.scn" "File too large" 4096 "$program_pid"
+echo "a file-size limit: told at once, the session went on, whole lines kept, replayed"
+
+# The file deleted while it is made: said at once, status 1 at the end.
+start_recording deleted
+rm "$out/deleted.scn"
+told "$out/deleted.scn" "the file was deleted"
+"$picture" close || fail "no window to close"
+expect_end "when its window was closed after its file was deleted" 1
+grep -qxF "axisprobe: $out/deleted.scn: the recording is incomplete: the file was deleted" \
+    "$out/stderr" || { cat "$out/stderr"; fail "no closing line for the deleted file"; }
+echo "the file deleted: told at once, status 1"

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -228,6 +229,48 @@ TEST_F(RecordFolder, WithoutADisplayTheReplayIsRefusedTheSameScreens) {
     EXPECT_FALSE(s.refusals[1].grid);
     EXPECT_EQ(s.refusals[1].mode, Mode::vga16);
     EXPECT_EQ(s.end_us, 0);
+}
+
+// A line that does not fit whole is taken back, the recording stops there, and the end
+// line still goes after the last whole line when it fits. A file-size limit cuts the
+// fourth of six 23-byte lines after 20 bytes, room for the 13 of the end line; the
+// program ignores SIGXFSZ as axisprobe does (the end-to-end test runs axisprobe itself,
+// on a full disk and under a limit).
+TEST_F(RecordFolder, ALineCutShortIsTakenBackAndTheEndFollowsTheLastWholeOne) {
+    std::vector<std::string> told;
+    bool finished = true;
+    std::string before;
+    {
+        Recorder recorder = make(file);
+        recorder.tell_failure_to([&](const std::string& line) { told.push_back(line); });
+        recorder.begin(0);
+        recorder.flush_if_due(0);
+        before = read_text(file);
+        for (int i = 1; i <= 6; ++i) {
+            recorder.axis(i * 1000, 0, static_cast<std::int16_t>(100 + i));  // 23 bytes
+        }
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = before.size() + 3 * 23 + 20;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        recorder.flush_if_due(second_us);
+        recorder.axis(second_us + 1000, 1, 50);
+        recorder.flush_if_due(2 * second_us);
+        finished = recorder.finish(3 * second_us);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, old_handler);
+    }
+    EXPECT_FALSE(finished);
+    ASSERT_EQ(told.size(), 1U);
+    EXPECT_EQ(told[0], escaped(file.string()) + ": the recording stopped at 0.003000 s: " +
+                           std::strerror(EFBIG) + " (the session goes on; the lines before stay)");
+    EXPECT_EQ(read_text(file), before +
+                                   "at 0.001000 axis x 101\n"
+                                   "at 0.002000 axis x 102\n"
+                                   "at 0.003000 axis x 103\n"
+                                   "end 0.003000\n");
 }
 
 // A file that is no longer the one under its name: the recording stops at the first
