@@ -26,6 +26,7 @@
 
 #include "app/program.h"
 #include "machine/devices.h"
+#include "machine/escaped_text.h"
 #include "machine/key_names.h"
 #include "machine/screen.h"
 #include "record/recorder.h"
@@ -121,6 +122,9 @@ int run(const std::string& path) {
         return 2;
     }
     record::Recorder& recorder = std::get<record::Recorder>(made);
+    recorder.tell_failure_to([](const std::string& line) {
+        std::cerr << "record-driver: " << line << std::endl;
+    });
 
     sdl::SdlLibrary library;
     if (!library.visible_display()) {
@@ -157,7 +161,7 @@ int run(const std::string& path) {
     devices.record_to(&recorder);
     const int status = run_program(screen, watch);
     if (!recorder.finish(clock.day_time_us(clock.now_us()))) {
-        std::cerr << "record-driver: " << path << ": " << recorder.failure() << "\n";
+        std::cerr << "record-driver: " << escaped(path) << ": " << recorder.failure() << "\n";
         return 1;
     }
     return status;
