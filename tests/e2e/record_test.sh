@@ -268,6 +268,7 @@ echo "SIGHUP: the recording has its end and replays to the same screen"
 
 # --- Recordings the file cannot take further ---------------------------------------------
 
+shopt -s extglob  # for +([0-9]) below
 # told FILE REASON [type]: waits, while the program runs, for its line that the recording
 # of FILE stopped for REASON; with "type", types letters into the window meanwhile (each
 # a line of the recording) to fill the file.
@@ -292,7 +293,6 @@ told() {
         fi
     done
 }
-shopt -s extglob
 
 # whole_lines FILE LIMIT: FILE was filled to within a line of LIMIT bytes, holds whole
 # lines only, each one the recording writes, and ends, if with an end line, at the time of
