@@ -1,5 +1,5 @@
 // The report's formats: its decimals, its wrapped lines, and its picture, which the tests
-// also write beside the executable as PNG files to be looked at.
+// also write beside the executable with the JSON and the words, to be looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 
 #include "harness/png_image.h"
 #include "report/decimal_text.h"
+#include "report/report_json.h"
 #include "report/report_picture.h"
 #include "report/report_text.h"
 #include "session_feed.h"
@@ -106,12 +107,19 @@ Figures empty_session() {
     return SessionReport().figures(0);
 }
 
-void write_picture(const Image& picture, const std::string& name) {
+void write_out(const std::string& name, const std::string& bytes) {
+    std::ofstream out(std::string(AXISPROBE_REPORT_OUT) + "/" + name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << name;
+}
+
+// The picture as report.png, and the JSON and the words beside it.
+void write_report(const Figures& f, const Image& picture, const std::string& name) {
     const std::vector<std::uint8_t> png =
         scripted::encode_png(picture.width, picture.height, picture.pixels);
-    std::ofstream out(std::string(AXISPROBE_REPORT_OUT) + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    ASSERT_TRUE(out.good()) << name;
+    write_out(name + ".png", std::string(png.begin(), png.end()));
+    write_out(name + ".json", report_json(f));
+    write_out(name + ".txt", report_text(f));
 }
 
 int pixels_of(const Image& picture, int colour) {
@@ -123,19 +131,20 @@ TEST(ReportPicture, SixteenColoursAtTheSizeGiven) {
         const char* name;
         Figures (*session)();
     } sessions[] = {
-        {"worn-stick.png", worn_stick},
-        {"healthy-stick.png", healthy_stick},
-        {"empty-session.png", empty_session},
+        {"worn-stick", worn_stick},
+        {"healthy-stick", healthy_stick},
+        {"empty-session", empty_session},
     };
     for (const auto& s : sessions) {
         SCOPED_TRACE(s.name);
-        const Image picture = report_picture(s.session());
+        const Figures f = s.session();
+        const Image picture = report_picture(f);
         EXPECT_EQ(picture.width, picture_width);
         EXPECT_EQ(picture.height, picture_height);
         ASSERT_EQ(picture.pixels.size(), static_cast<std::size_t>(picture_width * picture_height));
         EXPECT_TRUE(std::all_of(picture.pixels.begin(), picture.pixels.end(),
                                 [](std::uint8_t c) { return c < 16; }));
-        write_picture(picture, s.name);
+        write_report(f, picture, s.name);
     }
 }
 

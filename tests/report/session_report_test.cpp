@@ -74,6 +74,44 @@ void check_shape(const Output& out) {
             EXPECT_FALSE(j["buttons"][button][key].missing()) << button << "." << key;
         }
     }
+    // Counts are integers, the rest decimals with two places; what is not known is null.
+    const auto integer = [](const Json& v, const char* what) {
+        EXPECT_TRUE(v.is_null() || (v.kind == Json::Kind::number &&
+                                    v.text.find('.') == std::string::npos))
+            << what << " " << v.text;
+    };
+    const auto two_places = [](const Json& v, const char* what) {
+        const std::size_t point = v.text.find('.');
+        EXPECT_TRUE(v.is_null() || (v.kind == Json::Kind::number && point != std::string::npos &&
+                                    v.text.size() - point == 3))
+            << what << " " << v.text;
+    };
+    two_places(j["duration_s"], "duration_s");
+    integer(j["passes"], "passes");
+    two_places(j["passes_per_second"], "passes_per_second");
+    two_places(j["coverage_percent"], "coverage_percent");
+    two_places(j["circularity"]["error_percent"], "error_percent");
+    integer(j["circularity"]["sectors"], "sectors");
+    for (const char* axis : {"x", "y"}) {
+        const Json& a = j["axes"][axis];
+        integer(a["min"], "min");
+        integer(a["max"], "max");
+        integer(a["range"], "range");
+        for (const Json& gap : a["gaps"].items) {
+            ASSERT_EQ(gap.items.size(), 2u);
+            integer(gap.items[0], "gap");
+            integer(gap.items[1], "gap");
+        }
+        two_places(a["rest"]["centre"], "centre");
+        integer(a["rest"]["noise"], "noise");
+        two_places(a["rest"]["drift"], "drift");
+        integer(a["rest"]["periods"], "periods");
+    }
+    for (const char* button : {"a", "b"}) {
+        integer(j["buttons"][button]["presses"], "presses");
+        integer(j["buttons"][button]["bounces"], "bounces");
+        two_places(j["buttons"][button]["shortest_ms"], "shortest_ms");
+    }
     // Nothing that only a division by zero or an overflowing picture writes.
     for (const char* odd : {"nan", "inf", "%N", "%I", "%-", "%0", "%1", "%2", "%3", "%4",
                             "%5", "%6", "%7", "%8", "%9"}) {
