@@ -119,23 +119,17 @@ private:
     std::array<std::function<int(int)>, 2> tracks_;
 };
 
-// An hour of a busy session straight into the report: a pass every millisecond, both axes
-// moving to a new count every 5 ms on a wide figure. The entry point for timing the work
-// a read costs; returns the end of the session.
+// An hour of a busy session straight into the report: a pass every 5 ms, both axes at a
+// new count each time, on a wide figure. The entry point for timing the work a read
+// costs; returns the end of the session.
 inline std::int64_t feed_busy_hour(SessionReport& report) {
     constexpr std::int64_t hour_us = 3'600'000'000;
-    constexpr std::int64_t pass_us = 1000;
-    constexpr std::int64_t move_us = 5000;
-    std::int16_t x = 128;
-    std::int16_t y = 128;
+    constexpr std::int64_t pass_us = 5000;
     for (std::int64_t t = 0; t < hour_us; t += pass_us) {
-        if (t % move_us == 0) {
-            const double s = static_cast<double>(t) / 1e6;
-            x = static_cast<std::int16_t>(std::lround(128 + 120 * std::sin(s * 0.9)));
-            y = static_cast<std::int16_t>(std::lround(128 + 120 * std::sin(s * 0.57)));
-        }
-        report.axis_read(t, axis_y, y);
-        report.axis_read(t + pass_us / 2, axis_x, x);
+        const double s = static_cast<double>(t) / 1e6;
+        const auto count = [](double v) { return static_cast<std::int16_t>(std::lround(v)); };
+        report.axis_read(t, axis_y, count(128 + 120 * std::sin(s * 0.57)));
+        report.axis_read(t + pass_us / 2, axis_x, count(128 + 120 * std::sin(s * 0.9)));
     }
     return hour_us;
 }

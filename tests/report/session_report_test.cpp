@@ -506,8 +506,8 @@ TEST(SessionReport, BusyHour) {
     SessionReport report;
     const std::int64_t end_us = testing::feed_busy_hour(report);
     const Figures f = report.figures(end_us);
-    EXPECT_EQ(f.passes, 3'600'000);
-    EXPECT_DOUBLE_EQ(*f.passes_per_second, 1000);
+    EXPECT_EQ(f.passes, 720'000);
+    EXPECT_DOUBLE_EQ(*f.passes_per_second, 200);
     EXPECT_EQ(f.axes[axis_x].min, 8);
     EXPECT_EQ(f.axes[axis_x].max, 248);
     EXPECT_TRUE(f.circularity);

@@ -9,7 +9,8 @@ namespace axisprobe::report {
 
 std::string decimal(double value, int places) {
     places = std::clamp(places, 0, 6);
-    std::string picture(15, '#');
+    // Wide enough for any double the report divides out (passes over a microsecond).
+    std::string picture(30, '#');
     if (places > 0) {
         picture += '.';
         picture.append(static_cast<std::size_t>(places), '#');

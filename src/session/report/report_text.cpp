@@ -1,6 +1,8 @@
 // report.txt: the verdicts under a label column.
 #include "report/report_text.h"
 
+#include <algorithm>
+
 
 namespace axisprobe::report {
 
