@@ -257,7 +257,7 @@ TEST(Recovery, AFaultedStepRunsAgainAfterOneBeep) {
     rig.state.rate_total = 0.25F;
     const MonitorState before = rig.state;
     int runs = 0;
-    const int result = run_step(rig.faults, [&] {
+    const int result = rig.out.step([&] {
         if (++runs == 1) {
             throw DisplayFault("refused once");
         }
