@@ -1,7 +1,8 @@
 // The monitor's lower left panel: where the fire buttons, the sample rate and the command
 // legend stand and in which colours, and the blocks that the monitor, the calibration and
-// the help viewer blank there. Every file that writes in the panel takes its places from
-// this one table, as the axes' files take theirs from monitor/axes.h.
+// the help viewer blank there. Whatever draws these or blanks part of the panel takes its
+// places from this one table, as the axes' files take theirs from monitor/axes.h; the
+// calibration's prompts and the help viewer's lines are their own.
 #pragma once
 
 #include <array>
