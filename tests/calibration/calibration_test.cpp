@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../help/screen_text.h"
+#include "../support/golden.h"
+#include "../support/snapshot_text.h"
 #include "calibration/calibration.h"
 #include "machine/rounding.h"
 
@@ -180,7 +181,7 @@ TEST(Calibration, FiveStepsWithTheirPromptsColoursAndTones) {
     for (int row : {38, 39, 40, 41, 42, 44, 46}) {
         EXPECT_EQ(summary.text(row, 1, 51), spaces(51)) << "row " << row;
     }
-    testing::expect_golden("calibration-summary", snapshot(r, "summary").text);
+    EXPECT_EQ(testing::compare_golden("calibration-summary", snapshot(r, "summary")), "");
 
     expect_nulls_on_monitor(ScreenText(snapshot(r, "monitor")), 156, 154);
 }

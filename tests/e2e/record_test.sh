@@ -56,18 +56,8 @@ done
 [ -e "$out/planted-target" ] && fail "the recording went through a planted link"
 echo "names already taken refused, status 2"
 
-display_pipe="$out/display"
-mkfifo "$display_pipe"
-# -noreset: a client that connects while the server resets (after its last client left)
-# is refused, and SDL connects, leaves and connects again as it starts.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_pipe" \
-    2>"$out/xvfb.log" &
-xvfb_pid=$!
-display=
-read -r -t "$limit_s" display <"$display_pipe"
-[ -n "$display" ] || { cat "$out/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+start_xvfb "$out" "$limit_s" || exit 1
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 window_id() {

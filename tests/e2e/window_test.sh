@@ -30,21 +30,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number, chosen by the server itself and written to the pipe once it
-# accepts connections. -noreset: an X server resets when its last client leaves, and a
-# client that connects during the reset is refused; SDL connects, leaves and connects
-# again as it starts, so without it a second start of the program could find no display.
-display_pipe="$out/display"
-rm -f "$display_pipe"
-mkfifo "$display_pipe"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_pipe" \
-    2>"$out/xvfb.log" &
-xvfb_pid=$!
-display=
-read -r -t "$limit_s" display <"$display_pipe"
-[ -n "$display" ] || { echo "Xvfb did not start:"; cat "$out/xvfb.log"; exit 1; }
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+start_xvfb "$out" "$limit_s" || exit 1
 
 # In a sanitizer build the X, GL and D-Bus libraries' own leaks would fail the run; the
 # program's leaks are the unit tests' to find.

@@ -5,8 +5,9 @@
 
 #include <string>
 
+#include "../support/golden.h"
+#include "../support/snapshot_text.h"
 #include "help/help_topics.h"
-#include "screen_text.h"
 
 namespace axisprobe {
 namespace {
@@ -199,7 +200,8 @@ TEST(HelpPager, EachTopicOpensOnItsFirstPageAndEscReturnsToTheMenu) {
         const std::string key = "F" + std::to_string(topic.key.scan_code() - 58);
         const ScreenText first(snapshot(r, "first-" + key));
         expect_page(first, topic, 1);
-        testing::expect_golden("help-" + key + "-first", snapshot(r, "first-" + key).text);
+        EXPECT_EQ(testing::compare_golden("help-" + key + "-first", snapshot(r, "first-" + key)),
+                  "");
 
         // The menu comes back with its own window and colour; the prompt stays on row 56.
         const ScreenText menu(snapshot(r, "menu-" + key));
@@ -273,7 +275,8 @@ TEST(HelpPager, ScrollsOneLineAKeyWithinTheTopic) {
         const int last_top = topic.last_line() - 15;
         const ScreenText last(snapshot(r, "last-" + key));
         expect_page(last, topic, last_top);
-        testing::expect_golden("help-" + key + "-last", snapshot(r, "last-" + key).text);
+        EXPECT_EQ(testing::compare_golden("help-" + key + "-last", snapshot(r, "last-" + key)),
+                  "");
     }
     // F4's last page is lines 55 to 69, ending on a blank row 54.
     EXPECT_EQ(help_topics[3].last_line() - 15, 55);

@@ -1,5 +1,5 @@
-// Test rigs for the monitor: devices the test steers call by call, a monitor built on a
-// real Screen, and golden-file comparison.
+// Test rigs for the monitor: devices the test steers call by call, and a monitor built on
+// a real Screen.
 #pragma once
 
 #include <array>
@@ -115,11 +115,5 @@ struct MonitorRig {
     MonitorState& state = program.monitor;
     Monitor monitor{out, devices, program.monitor, program.nulls, sprites};
 };
-
-// Compares a snapshot's text and picture with tests/golden/NAME.txt and NAME.png; with
-// AXISPROBE_UPDATE_GOLDEN=1 in the environment it rewrites both files instead.
-// Returns an empty string on a match, else what differs.
-std::string compare_golden(const std::string& name, const std::string& text, int width,
-                           int height, const std::vector<std::uint8_t>& picture);
 
 }  // namespace axisprobe::testing

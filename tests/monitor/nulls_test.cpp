@@ -26,11 +26,11 @@ TEST(NullFormulas, MarkersAndOffsets) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(marker_left(c.null_value), c.marker) << c.null_value;
-        EXPECT_EQ(y_offset_for(c.null_value), c.y_offset) << c.null_value;
-        EXPECT_EQ(x_offset_for(c.null_value), c.x_offset) << c.null_value;
+        EXPECT_EQ(offset_for(y_axis, c.null_value), c.y_offset) << c.null_value;
+        EXPECT_EQ(offset_for(x_axis, c.null_value), c.x_offset) << c.null_value;
     }
     // A null of 256 - c centres the pointer at count c.
-    EXPECT_EQ(x_position(156, x_offset_for(100)), 420);
+    EXPECT_EQ(x_position(156, offset_for(x_axis, 100)), 420);
 }
 
 // Presses a key n times and returns the value it leaves.

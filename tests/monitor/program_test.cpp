@@ -2,59 +2,17 @@
 // screen, the rate meter from virtual time, and the main loop's polls.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "../support/golden.h"
+#include "../support/snapshot_text.h"
 #include "app/main_loop.h"
-#include "monitor_rig.h"
 #include "harness/run.h"
+#include "monitor_rig.h"
 
 namespace axisprobe::testing {
 namespace {
 
 using scripted::RunResult;
 using scripted::Snapshot;
-
-const Snapshot& snap(const RunResult& run, const std::string& name) {
-    for (const Snapshot& s : run.snapshots) {
-        if (s.name == name) {
-            return s;
-        }
-    }
-    ADD_FAILURE() << "no snapshot " << name;
-    static const Snapshot none;
-    return none;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        out.push_back(line);
-    }
-    return out;
-}
-
-// Row r of a snapshot's text part, without its number and bars.
-std::string row(const Snapshot& s, int r) {
-    const auto all = lines(s.text);
-    if (static_cast<std::size_t>(r + 1) >= all.size()) {
-        return {};
-    }
-    const std::string& line = all[static_cast<std::size_t>(r + 1)];
-    return line.substr(3, line.size() - 4);
-}
-
-// Every line of events.log that ends with the given event, as times in seconds.
-std::vector<double> event_times(const RunResult& run, const std::string& event) {
-    std::vector<double> times;
-    for (const std::string& line : lines(run.events_log)) {
-        const auto space = line.find(' ');
-        if (line.substr(space + 1) == event) {
-            times.push_back(std::stod(line.substr(0, space)));
-        }
-    }
-    return times;
-}
 
 constexpr const char* title_and_rest =
     "at 0 axis x 130\n"
@@ -64,8 +22,8 @@ constexpr const char* title_and_rest =
 TEST(MonitorScreen, AtRestMatchesTheGoldenSnapshot) {
     const RunResult run = scripted::run_scenario_text(std::string(title_and_rest) +
                                                       "at 1 snap monitor-rest\nend 1.5\n");
-    const Snapshot& s = snap(run, "monitor-rest");
-    EXPECT_EQ(compare_golden("monitor-rest", s.text, s.width, s.height, s.picture), "");
+    const Snapshot& s = snapshot(run, "monitor-rest");
+    EXPECT_EQ(compare_golden("monitor-rest", s, GoldenParts::text_and_picture), "");
 }
 
 TEST(MonitorScreen, CountsAtTheStartPlaceShowFromTheStartAndAfterACalibration) {
@@ -79,11 +37,11 @@ TEST(MonitorScreen, CountsAtTheStartPlaceShowFromTheStartAndAfterACalibration) {
         "at 3.8 axis x 128\nat 3.8 axis y 114\nat 4 key Enter\nat 4.5 snap calibrated\n"
         "end 5\n");
     for (const char* name : {"start", "calibrated"}) {
-        const Snapshot& s = snap(run, name);
-        EXPECT_EQ(row(s, 8).substr(4, 21), "Measured Value : 114 ") << name;
-        EXPECT_EQ(row(s, 18).substr(4, 21), "Measured Value : 128 ") << name;
-        EXPECT_EQ(row(s, 10).substr(20, 6), " 128  ") << name << ": both ranges 255";
-        EXPECT_EQ(row(s, 20).substr(20, 6), " 128  ") << name;
+        const ScreenText s(snapshot(run, name));
+        EXPECT_EQ(s.text(8, 5, 21), "Measured Value : 114 ") << name;
+        EXPECT_EQ(s.text(18, 5, 21), "Measured Value : 128 ") << name;
+        EXPECT_EQ(s.text(10, 21, 6), " 128  ") << name << ": both ranges 255";
+        EXPECT_EQ(s.text(20, 21, 6), " 128  ") << name;
     }
 }
 
@@ -94,11 +52,13 @@ TEST(MonitorScreen, OtherKeysChangeNothing) {
         "at 1.1 key Esc\nat 1.2 key Enter\nat 1.3 key 'a'\nat 1.4 key F4\nat 1.5 key F5\n"
         "at 1.6 key Home\nat 1.7 key F12\nat 1.8 key Space\nat 1.9 key PgDn\n"
         "at 2 snap after\nend 2.5\n");
-    const Snapshot& before = snap(run, "before");
-    const Snapshot& after = snap(run, "after");
+    const Snapshot& before = snapshot(run, "before");
+    const Snapshot& after = snapshot(run, "after");
+    const ScreenText before_text(before);
+    const ScreenText after_text(after);
     for (int r = 1; r <= 60; ++r) {
         if (r != 35) {  // the rate may differ from one group to the next
-            EXPECT_EQ(row(before, r), row(after, r)) << "row " << r;
+            EXPECT_EQ(before_text.row(r), after_text.row(r)) << "row " << r;
         }
     }
     for (int y = 0; y < 480; ++y) {
@@ -118,28 +78,29 @@ TEST(MonitorKeys, AtMostOneCommandPerPass) {
         std::string(title_and_rest) +
         "at 1 key Up Up Up\nat 1.5 snap one\n"
         "at 2 key Up\nat 2.1 key Left\nat 2.2 key Right Right Right\nat 2.5 snap more\nend 3\n");
-    EXPECT_EQ(row(snap(run, "one"), 10).substr(20, 6), " 126  ");
-    EXPECT_EQ(row(snap(run, "more"), 10).substr(20, 6), " 124  ");
-    EXPECT_EQ(row(snap(run, "more"), 20).substr(20, 6), " 128  ");
+    EXPECT_EQ(ScreenText(snapshot(run, "one")).text(10, 21, 6), " 126  ");
+    EXPECT_EQ(ScreenText(snapshot(run, "more")).text(10, 21, 6), " 124  ");
+    EXPECT_EQ(ScreenText(snapshot(run, "more")).text(20, 21, 6), " 128  ");
 }
 
 TEST(ExitScreen, F1ShowsTheCreditsAndAnyKeyEndsWithStatus0) {
     const RunResult run = scripted::run_scenario_text(
         std::string(title_and_rest) + "at 1 key F1\nat 2 snap exit-screen\nat 3 key Down\n");
     EXPECT_EQ(run.exit_status, 0);
-    const auto text_modes = event_times(run, "mode text");
+    const auto text_modes = logged_times(run, "mode text");
     ASSERT_EQ(text_modes.size(), 2U);  // the title, and the exit screen
     EXPECT_GE(text_modes[1], 1.0);
     EXPECT_LT(text_modes[1], 1.01) << "F1 leaves the monitor within its pass";
-    const auto exits = event_times(run, "exit 0");
+    const auto exits = logged_times(run, "exit 0");
     ASSERT_EQ(exits.size(), 1U);
     EXPECT_GE(exits[0], 3.0);
     EXPECT_LT(exits[0], 3.001);
-    const Snapshot& s = snap(run, "exit-screen");
-    EXPECT_EQ(compare_golden("exit-screen", s.text, s.width, s.height, s.picture), "");
+    const Snapshot& s = snapshot(run, "exit-screen");
+    EXPECT_EQ(compare_golden("exit-screen", s, GoldenParts::text_and_picture), "");
     // The screen is cleared before the end.
+    const ScreenText final_text(run.final_screen);
     for (int r = 1; r <= 25; ++r) {
-        EXPECT_EQ(row(run.final_screen, r), std::string(80, ' '));
+        EXPECT_EQ(final_text.row(r), std::string(80, ' '));
     }
 }
 
@@ -159,8 +120,8 @@ TEST(RateMeter, ShowsTheRateOfTheVirtualTiming) {
     const RunResult run = scripted::run_scenario_text(
         "clock 00:00:01.00\ncost read_axis 10000\ncost seconds_since_midnight 1\n"
         "at 0.1 key Enter\nat 1 snap rate\nend 1.5\n");
-    EXPECT_EQ(row(snap(run, "rate"), 35).substr(21, 10), "50.0      ");
-    EXPECT_TRUE(event_times(run, "beep").empty());
+    EXPECT_EQ(ScreenText(snapshot(run, "rate")).text(35, 22, 10), "50.0      ");
+    EXPECT_TRUE(logged_times(run, "beep").empty());
 }
 
 TEST(RateMeter, APassAcrossMidnightGivesASanePositiveRate) {
@@ -168,8 +129,8 @@ TEST(RateMeter, APassAcrossMidnightGivesASanePositiveRate) {
     const RunResult run = scripted::run_scenario_text(
         "clock 23:59:59.50\ncost read_axis 10000\ncost seconds_since_midnight 1\n"
         "at 0.1 key Enter\nat 0.45 snap before\nat 0.6 snap after\nend 1\n");
-    EXPECT_EQ(row(snap(run, "before"), 35).substr(21, 10), std::string(10, ' '));
-    const double shown = std::stod(row(snap(run, "after"), 35).substr(21, 10));
+    EXPECT_EQ(ScreenText(snapshot(run, "before")).text(35, 22, 10), std::string(10, ' '));
+    const double shown = std::stod(ScreenText(snapshot(run, "after")).text(35, 22, 10));
     EXPECT_GT(shown, 45.0);
     EXPECT_LT(shown, 55.0);
 }
@@ -178,15 +139,9 @@ TEST(RateMeter, ZeroSamplerCostBeepsOncePerZeroGroupAndShowsOne) {
     const RunResult run = scripted::run_scenario_text(
         "cost read_axis 0\nat 0 axis x 128\nat 0 axis y 128\n"
         "at 0.1 key Enter\nat 1.95 snap rate\nend 2\n");
-    EXPECT_EQ(row(snap(run, "rate"), 35).substr(21, 10), " 1.0      ");
+    EXPECT_EQ(ScreenText(snapshot(run, "rate")).text(35, 22, 10), " 1.0      ");
     // Every fault is answered by one beep, and nothing else beeps.
-    std::vector<std::string> answers;
-    for (const std::string& line : lines(run.events_log)) {
-        const std::string event = line.substr(line.find(' ') + 1);
-        if (event == "fault arithmetic" || event == "beep") {
-            answers.push_back(event);
-        }
-    }
+    const std::vector<std::string> answers = logged_names(run, {"fault arithmetic", "beep"});
     ASSERT_GE(answers.size(), 8U);
     for (std::size_t i = 0; i < answers.size(); ++i) {
         EXPECT_EQ(answers[i], i % 2 == 0 ? "fault arithmetic" : "beep") << i;
@@ -201,8 +156,9 @@ TEST(FireButtons, AHeldButtonReadsOnInEverySnapshot) {
     scenario += "end 1.2\n";
     const RunResult run = scripted::run_scenario_text(scenario);
     for (const Snapshot& s : run.snapshots) {
-        EXPECT_EQ(row(s, 30).substr(21, 3), "ON ") << s.name;
-        EXPECT_EQ(row(s, 28).substr(21, 3), "OFF") << s.name;
+        const ScreenText text(s);
+        EXPECT_EQ(text.text(30, 22, 3), "ON ") << s.name;
+        EXPECT_EQ(text.text(28, 22, 3), "OFF") << s.name;
     }
 }
 
@@ -212,11 +168,12 @@ TEST(MonitorKeys, F2CalibratesAndRebuildsTheMonitor) {
         std::string(title_and_rest) +
         "at 1 key F2\nat 1.5 key Enter\nat 2 key Enter\nat 2.5 key Enter\nat 3 key Enter\n"
         "at 3.5 key Enter\nat 4 key Enter\nat 4.5 snap rebuilt\nend 5\n");
-    const Snapshot& s = snap(run, "rebuilt");
-    EXPECT_EQ(row(s, 10).substr(20, 6), " 256  ");
-    EXPECT_EQ(row(s, 20).substr(20, 6), " 256  ");
-    EXPECT_EQ(row(s, 6).substr(9, 6), "Y AXIS");
-    EXPECT_EQ(row(s, 42).substr(4, 22), "HELP                F3");
+    const Snapshot& s = snapshot(run, "rebuilt");
+    const ScreenText text(s);
+    EXPECT_EQ(text.text(10, 21, 6), " 256  ");
+    EXPECT_EQ(text.text(20, 21, 6), " 256  ");
+    EXPECT_EQ(text.text(6, 10, 6), "Y AXIS");
+    EXPECT_EQ(text.text(42, 5, 22), "HELP                F3");
     // Both markers stand at rnd(0.5 x 256 + 25) = 153: their tips at x 159.
     EXPECT_EQ(s.picture[98 * 640 + 159], 11);
     EXPECT_EQ(s.picture[178 * 640 + 159], 12);
@@ -227,13 +184,13 @@ TEST(MonitorKeys, F3ShowsHelpAndRestoresTheLowerPanel) {
     const RunResult run = scripted::run_scenario_text(
         std::string(title_and_rest) +
         "at 1 snap before\nat 1.2 key F3\nat 1.6 key Esc\nat 2 snap after\nend 2.5\n");
-    const Snapshot& before = snap(run, "before");
-    const Snapshot& after = snap(run, "after");
+    const ScreenText before(snapshot(run, "before"));
+    const ScreenText after(snapshot(run, "after"));
     for (int r = 36; r <= 60; ++r) {
-        EXPECT_EQ(row(before, r), row(after, r)) << "row " << r;
+        EXPECT_EQ(before.row(r), after.row(r)) << "row " << r;
     }
     for (int r = 1; r <= 34; ++r) {
-        EXPECT_EQ(row(before, r), row(after, r)) << "row " << r;
+        EXPECT_EQ(before.row(r), after.row(r)) << "row " << r;
     }
 }
 
@@ -257,7 +214,7 @@ TEST(Recovery, AFaultedStepRunsAgainAfterOneBeep) {
     rig.state.rate_total = 0.25F;
     const MonitorState before = rig.state;
     int runs = 0;
-    const int result = run_step(rig.faults, [&] {
+    const int result = rig.out.step([&] {
         if (++runs == 1) {
             throw DisplayFault("refused once");
         }
@@ -276,22 +233,33 @@ TEST(Recovery, AFaultedStepRunsAgainAfterOneBeep) {
 }
 
 TEST(MainLoop, DispatchFollowsTheCommandTable) {
+    // The keys as the keyboard delivers them (NUL and a scan code, or one character),
+    // written out here rather than taken from the program's own names for them.
     struct Case {
+        const char* name;
         KeyString key;
         Command command;
     };
     const Case cases[] = {
-        {keys::f1, Command::quit},        {keys::f2, Command::calibrate},
-        {keys::f3, Command::help},        {keys::up, Command::adjust_null},
-        {keys::down, Command::adjust_null}, {keys::left, Command::adjust_null},
-        {keys::right, Command::adjust_null}, {keys::none, Command::none},
-        {keys::esc, Command::none},       {keys::enter, Command::none},
-        {keys::f4, Command::none},        {keys::f5, Command::none},
-        {keys::home, Command::none},      {KeyString::character(';'), Command::none},
-        {KeyString::character('H'), Command::none},  // the letter, not the scan code 72
+        {"F1", KeyString::extended(59), Command::quit},
+        {"F2", KeyString::extended(60), Command::calibrate},
+        {"F3", KeyString::extended(61), Command::help},
+        {"Up", KeyString::extended(72), Command::adjust_null},
+        {"Down", KeyString::extended(80), Command::adjust_null},
+        {"Left", KeyString::extended(75), Command::adjust_null},
+        {"Right", KeyString::extended(77), Command::adjust_null},
+        {"no key", KeyString{}, Command::none},
+        {"Esc", KeyString::character(27), Command::none},
+        {"Enter", KeyString::character(13), Command::none},
+        {"F4", KeyString::extended(62), Command::none},
+        {"F5", KeyString::extended(63), Command::none},
+        {"Home", KeyString::extended(71), Command::none},
+        {"F11", KeyString::extended(133), Command::none},
+        {"';', the character of F1's scan code", KeyString::character(';'), Command::none},
+        {"'H', the letter, not the scan code 72", KeyString::character('H'), Command::none},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(command_for(c.key), c.command) << static_cast<int>(c.key.scan_code());
+        EXPECT_EQ(command_for(c.key), c.command) << c.name;
     }
 }
 

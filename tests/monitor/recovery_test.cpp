@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/snapshot_text.h"
 #include "app/program.h"
 #include "harness/run.h"
 #include "harness/scenario.h"
@@ -301,32 +302,6 @@ std::string first_difference(const std::string& want, const std::string& got) {
     return {};
 }
 
-// Row r of a snapshot's text, without its number and bars.
-std::string snap_row(const Outcome& out, const std::string& name, int r) {
-    for (const scripted::Snapshot& s : out.snaps) {
-        if (s.name == name) {
-            std::size_t at = 0;
-            for (int line = 0; line < r + 1 && at != std::string::npos; ++line) {
-                at = s.text.find('\n', at) + 1;
-            }
-            const std::size_t end = s.text.find('\n', at);
-            return s.text.substr(at + 3, end - at - 4);
-        }
-    }
-    return "<no snapshot " + name + ">";
-}
-
-std::vector<std::string> tones(const Outcome& out) {
-    std::vector<std::string> found;
-    std::size_t at = 0;
-    while ((at = out.events.find(" tone ", at)) != std::string::npos) {
-        const std::size_t end = out.events.find('\n', at);
-        found.push_back(out.events.substr(at + 1, end - at - 1));
-        at = end;
-    }
-    return found;
-}
-
 // The stick at rest in the middle, the title passed at 0.1 s.
 const std::string at_rest = "at 0 axis x 128\nat 0 axis y 128\nat 0.1 key Enter\n";
 
@@ -389,9 +364,10 @@ TEST(Recovery, EachRetriedStepFaultsOnceAndRunsAgainToTheSameScreen) {
              calibration_steps(3.5, 5) + "end 7.5\n",
          7.0, Injection{At::key, 2.5, window(1, 39)}, one_calibration, 5.0,
          [](const Outcome& o) {
-             EXPECT_EQ(snap_row(o, "again", 40).substr(4, 41),
+             EXPECT_EQ(ScreenText(snapshot(o.snaps, "again")).text(40, 5, 41),
                        "LEAVE THE JOYSTICK IN THE MIDDLE POSITON.");
-             EXPECT_EQ(tones(o).size(), 3U + 6U) << "three steps, then all five again";
+             EXPECT_EQ(logged(o.events, {"tone"}).size(), 3U + 6U)
+                 << "three steps, then all five again";
          }},
         // A topic open, the fault as Down redraws the page; the viewer starts again at
         // its menu.
@@ -404,7 +380,7 @@ TEST(Recovery, EachRetriedStepFaultsOnceAndRunsAgainToTheSameScreen) {
              at(2.5, "key Esc") + at(3, "key Esc") + "end 4.5\n",
          4.0,
          [](const Outcome& o) {
-             EXPECT_EQ(snap_row(o, "again", 38).substr(12, 12), "HELP OPTIONS");
+             EXPECT_EQ(ScreenText(snapshot(o.snaps, "again")).text(38, 13, 12), "HELP OPTIONS");
          }},
         {"one output call (the 80 x 60 grid)", at_rest + "end 1.5\n", 1.0, std::nullopt, "",
          0,

@@ -37,8 +37,8 @@ TEST(PointerMapping, CountsToPositionsWithDefaultNulls) {
         EXPECT_EQ(x_position(c.count, rig.state.x_offset), c.x_pos) << "count " << c.count;
     }
     // The clamps hold for every null the calibration can give.
-    EXPECT_EQ(y_position(255, y_offset_for(256)), 440);
-    EXPECT_EQ(x_position(0, x_offset_for(2)), 10 + 29);  // 3 + 36 = 39
+    EXPECT_EQ(y_position(255, offset_for(y_axis, 256)), 440);
+    EXPECT_EQ(x_position(0, offset_for(x_axis, 2)), 10 + 29);  // 3 + 36 = 39
     EXPECT_EQ(x_position(0, -100), 10);
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "machine/faults.h"
+#include "screen/key_wait.h"
 
 namespace axisprobe {
 
@@ -16,14 +17,14 @@ struct CreditLine {
 
 // All at column 10; row 10 stays empty.
 constexpr CreditLine credit_lines[] = {
-    {5, "AXISPROBE 3.01, a joystick test and calibration utility"},
-    {6, "by the AXISPROBE developers, 2026"},
-    {7, "This program is free: you may use it as often as you like"},
-    {8, "and share copies of it with anyone, at no charge."},
-    {9, "We welcome your comments and bug reports. Write to:"},
-    {11, "AXISPROBE Project"},
-    {12, "Comments and bug reports:"},
-    {13, "see the README that comes with it"},
+    {.row = 5, .text = "AXISPROBE 3.01, a joystick test and calibration utility"},
+    {.row = 6, .text = "by the AXISPROBE developers, 2026"},
+    {.row = 7, .text = "This program is free: you may use it as often as you like"},
+    {.row = 8, .text = "and share copies of it with anyone, at no charge."},
+    {.row = 9, .text = "We welcome your comments and bug reports. Write to:"},
+    {.row = 11, .text = "AXISPROBE Project"},
+    {.row = 12, .text = "Comments and bug reports:"},
+    {.row = 13, .text = "see the README that comes with it"},
 };
 
 }  // namespace
@@ -39,8 +40,8 @@ void show_exit_screen(StepScreen& out, Devices& devices) {
     }
     out.locate(20, 1);
     out.print_text("press any key to exit ...", true);
-    while (run_step(out.sink(), [&] { return devices.poll_key(); }).empty()) {
-    }
+    // The wait is a step of the main flow, like every device call after start-up.
+    out.step([&] { return wait_for_key(devices); });
     out.clear();
     throw ProgramEnd{};
 }

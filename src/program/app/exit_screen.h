@@ -1,7 +1,7 @@
 // The exit screen after F1: the credits in yellow, one key, and the end of the program.
 #pragma once
 
-#include "app/step.h"
+#include "screen/step.h"
 #include "machine/devices.h"
 
 namespace axisprobe {

@@ -1,9 +1,9 @@
-// The one fault handler of the run, and the program's faults as the FaultSink that
-// run_step (app/step.h) hands them to.
+// The one fault handler of the run, and the program's faults as the FaultSink that the
+// retry point (StepScreen::step, screen/step.h) hands them to.
 #pragma once
 
 #include "app/program_state.h"
-#include "app/step.h"
+#include "screen/step.h"
 #include "machine/faults.h"
 
 namespace axisprobe {
@@ -13,7 +13,7 @@ namespace axisprobe {
 // faulting step out again.
 void fault_handler(Program& program, const Fault& fault);
 
-// The program's faults as a FaultSink, for run_step and the steps of the monitor.
+// The program's faults as a FaultSink, for the steps of the main flow.
 class ProgramFaults final : public FaultSink {
 public:
     explicit ProgramFaults(Program& program) : program_(program) {}

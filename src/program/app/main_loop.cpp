@@ -21,14 +21,17 @@ struct CommandRow {
 // Every key not listed does nothing: no key, plain characters (Esc, Enter, letters)
 // and the other function and cursor keys.
 constexpr CommandRow command_table[] = {
-    {keys::f1, Command::quit},          {keys::f2, Command::calibrate},
-    {keys::f3, Command::help},          {keys::up, Command::adjust_null},
-    {keys::down, Command::adjust_null}, {keys::left, Command::adjust_null},
-    {keys::right, Command::adjust_null},
+    {.key = keys::f1, .command = Command::quit},
+    {.key = keys::f2, .command = Command::calibrate},
+    {.key = keys::f3, .command = Command::help},
+    {.key = keys::up, .command = Command::adjust_null},
+    {.key = keys::down, .command = Command::adjust_null},
+    {.key = keys::left, .command = Command::adjust_null},
+    {.key = keys::right, .command = Command::adjust_null},
 };
 
 KeyString poll(Monitor& m) {
-    return m.step([&] { return m.devices.poll_key(); });
+    return m.out.step([&] { return m.devices.poll_key(); });
 }
 
 // The rate group and the jump detector's stored steps run on across the calibration.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "monitor/sprite_set.h"
-#include "app/step.h"
+#include "screen/step.h"
 
 namespace axisprobe {
 

@@ -2,7 +2,7 @@
 #include "app/startup.h"
 
 #include "app/fault_handler.h"
-#include "app/key_wait.h"
+#include "screen/key_wait.h"
 
 namespace axisprobe {
 
@@ -16,11 +16,11 @@ struct TitleLine {
 };
 
 constexpr TitleLine title_lines[] = {
-    {12, 12, 12, "AXISPROBE"},
-    {14, 13, 13, "Version 3.01"},
-    {16, 7, 13, "640x480 VGA Systems Only !!"},
-    {20, 8, 14, "hit any key to continue"},
-    {48, 2, 14, "by the AXISPROBE developers"},
+    {.row = 12, .column = 12, .colour = 12, .text = "AXISPROBE"},
+    {.row = 14, .column = 13, .colour = 13, .text = "Version 3.01"},
+    {.row = 16, .column = 7, .colour = 13, .text = "640x480 VGA Systems Only !!"},
+    {.row = 20, .column = 8, .colour = 14, .text = "hit any key to continue"},
+    {.row = 48, .column = 2, .colour = 14, .text = "by the AXISPROBE developers"},
 };
 
 }  // namespace

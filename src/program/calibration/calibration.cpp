@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/blank_rows.h"
-#include "app/key_wait.h"
+#include "screen/blank_rows.h"
+#include "screen/key_wait.h"
 #include "machine/rounding.h"
+#include "monitor/lower_panel.h"
 
 namespace axisprobe {
 
@@ -43,16 +44,46 @@ struct CalibrationStep {
 
 // The prompts are the program's own texts, spelling included.
 constexpr std::array<CalibrationStep, 5> steps = {{
-    {"LEAVE THE JOYSTICK IN THE MIDDLE POSITON.", "PRESS THE 'A' FIRE BUTTON TO CONTINUE", 11, 0,
-     Button::a, axis_y, &Readings::forward, {350, 0}},
-    {"PLACE THE JOYSTICK HANDLE ALL THE FORWARD", "PRESS THE 'A' FIRE BUTTON ...", 14, 12,
-     Button::a, axis_y, &Readings::forward, {350, 0}},
-    {"PLACE THE JOYSTICK HANDLE ALL THE WAY BACK", "PRESS THE 'B' FIRE BUTTON ...", 12, 14,
-     Button::b, axis_y, &Readings::back, {400, 0}},
-    {"PLACE THE JOYSTICK HANDLE TO THE EXTREME LEFT", "PRESS THE 'A' FIRE BUTTON ...", 14, 12,
-     Button::a, axis_x, &Readings::left, {350, 0}},
-    {"PLACE THE JOYSTICK HANDLE TO THE EXTREME RIGHT", "PRESS THE 'B' FIRE BUTTON ...", 12,
-     14, Button::b, axis_x, &Readings::right, {400, 100}},
+    {.prompt = "LEAVE THE JOYSTICK IN THE MIDDLE POSITON.",
+     .button_line = "PRESS THE 'A' FIRE BUTTON TO CONTINUE",
+     .prompt_colour = 11,
+     .key_line_colour = 0,
+     .button = Button::a,
+     .axis = axis_y,
+     .reading = &Readings::forward,
+     .tones_hz = {350, 0}},
+    {.prompt = "PLACE THE JOYSTICK HANDLE ALL THE FORWARD",
+     .button_line = "PRESS THE 'A' FIRE BUTTON ...",
+     .prompt_colour = 14,
+     .key_line_colour = 12,
+     .button = Button::a,
+     .axis = axis_y,
+     .reading = &Readings::forward,
+     .tones_hz = {350, 0}},
+    {.prompt = "PLACE THE JOYSTICK HANDLE ALL THE WAY BACK",
+     .button_line = "PRESS THE 'B' FIRE BUTTON ...",
+     .prompt_colour = 12,
+     .key_line_colour = 14,
+     .button = Button::b,
+     .axis = axis_y,
+     .reading = &Readings::back,
+     .tones_hz = {400, 0}},
+    {.prompt = "PLACE THE JOYSTICK HANDLE TO THE EXTREME LEFT",
+     .button_line = "PRESS THE 'A' FIRE BUTTON ...",
+     .prompt_colour = 14,
+     .key_line_colour = 12,
+     .button = Button::a,
+     .axis = axis_x,
+     .reading = &Readings::left,
+     .tones_hz = {350, 0}},
+    {.prompt = "PLACE THE JOYSTICK HANDLE TO THE EXTREME RIGHT",
+     .button_line = "PRESS THE 'B' FIRE BUTTON ...",
+     .prompt_colour = 12,
+     .key_line_colour = 14,
+     .button = Button::b,
+     .axis = axis_x,
+     .reading = &Readings::right,
+     .tones_hz = {400, 100}},
 }};
 
 constexpr const char* key_line = "Press any key to escape and quit";
@@ -76,9 +107,12 @@ void print_at(Screen& screen, int row, int column, const char* text) {
 }
 
 // Ends on a fresh press of the button (that pass takes no sample) or when a key arrives
-// (that pass's sample is kept). A button already held when the wait begins, as a press
-// that ended the step before still is, ends nothing: the wait samples on until it has seen
-// the button up, and only a press after that ends it.
+// (that pass's sample is kept). Not a plain wait for the button to be down: steps 1 and 2
+// both take A, and a person still holds the press that ended step 1 as step 2 begins,
+// before the stick has moved, so a plain wait would end step 2 at once with the centre's
+// reading as the forward one. A button already held when the wait begins therefore ends
+// nothing: the wait samples on until it has seen the button up, and only a press after
+// that ends it.
 void confirmation_wait(Devices& devices, Button button, int axis, std::int16_t& reading) {
     bool seen_up = false;
     for (;;) {
@@ -98,7 +132,7 @@ void confirmation_wait(Devices& devices, Button button, int axis, std::int16_t& 
 void run_calibration_step(Screen& screen, Devices& devices, const CalibrationStep& step,
                           bool first, Readings& readings) {
     if (!first) {
-        blank_rows(screen, 38, 46, 5, 43);
+        blank_rows(screen, calibration_prompts_block);
     }
     screen.set_color(step.prompt_colour);
     print_at(screen, 40, 5, step.prompt);
@@ -141,11 +175,11 @@ void run_null_calibration(Screen& screen, Devices& devices, NullSettings& nulls)
     Readings readings;
 
     // Clears the command legend and any jump messages.
-    blank_rows(screen, 38, 53, 1, 43);
+    blank_rows(screen, calibration_start_block);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         run_calibration_step(screen, devices, steps[i], i == 0, readings);
     }
-    blank_rows(screen, 38, 46, 5, 46);
+    blank_rows(screen, calibration_summary_block);
 
     // A count that wrapped past 255 on the way to the far end reads below the centre.
     if (readings.back < readings.y_centre) {

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "app/blank_rows.h"
-#include "app/key_wait.h"
+#include "screen/blank_rows.h"
+#include "screen/key_wait.h"
+#include "monitor/lower_panel.h"
 
 namespace axisprobe {
 
@@ -17,7 +18,7 @@ constexpr int window_bottom_row = 55;
 constexpr int prompt_row = 56;
 
 void open_topic(Screen& screen, const HelpLines& help_lines) {
-    blank_rows(screen, title_row, 54, 1, 47);
+    blank_rows(screen, panel_below_rate);
     // Codes 24 and 25 are the up and down arrows of the display's character set.
     screen.set_color(11);
     screen.locate(prompt_row, 10);

@@ -246,11 +246,31 @@ static_assert(std::equal(indications_lines.begin() + 25, indications_lines.begin
 }  // namespace
 
 const std::array<HelpTopic, 5> help_topics = {{
-    {keys::f1, "F1 INTRODUCTION", 40, 11, introduction_lines},
-    {keys::f2, "F2 THEORY OF OPERATION", 42, 12, theory_lines},
-    {keys::f3, "F3 CALIBRATION AND OPERATION", 44, 13, calibration_lines},
-    {keys::f4, "F4 PROBLEMS AND SOLUTIONS", 46, 14, problems_lines},
-    {keys::f5, "F5 FUNCTIONS AND INDICATIONS", 48, 15, indications_lines},
+    {.key = keys::f1,
+     .menu_label = "F1 INTRODUCTION",
+     .menu_row = 40,
+     .menu_colour = 11,
+     .lines = introduction_lines},
+    {.key = keys::f2,
+     .menu_label = "F2 THEORY OF OPERATION",
+     .menu_row = 42,
+     .menu_colour = 12,
+     .lines = theory_lines},
+    {.key = keys::f3,
+     .menu_label = "F3 CALIBRATION AND OPERATION",
+     .menu_row = 44,
+     .menu_colour = 13,
+     .lines = calibration_lines},
+    {.key = keys::f4,
+     .menu_label = "F4 PROBLEMS AND SOLUTIONS",
+     .menu_row = 46,
+     .menu_colour = 14,
+     .lines = problems_lines},
+    {.key = keys::f5,
+     .menu_label = "F5 FUNCTIONS AND INDICATIONS",
+     .menu_row = 48,
+     .menu_colour = 15,
+     .lines = indications_lines},
 }};
 
 }  // namespace axisprobe

@@ -7,25 +7,24 @@
 #include <string>
 #include <string_view>
 
-#include "app/key_wait.h"
-#include "machine/device_model.h"
 #include "help/help_pager.h"
 #include "help/help_topics.h"
-#include "app/blank_rows.h"
+#include "machine/device_model.h"
+#include "monitor/lower_panel.h"
+#include "screen/blank_rows.h"
+#include "screen/key_wait.h"
 
 namespace axisprobe {
 
 namespace {
 
-constexpr int menu_first_row = 35;
-constexpr int menu_last_row = 54;
 constexpr int message_row = 52;
 constexpr int message_column = 10;
 constexpr std::string_view wrong_choice_message = "CHOICE MUST BE F1, F2, F3, F4, F5 OR ESCAPE";
 
 void show_menu(Screen& screen) {
     screen.set_text_window(1, 60);
-    blank_rows(screen, menu_first_row, menu_last_row, 1, 47);
+    blank_rows(screen, help_menu_block);
     screen.locate(38, 13);
     screen.set_color(10);
     screen.print_text("HELP OPTIONS", true);

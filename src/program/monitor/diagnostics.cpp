@@ -2,17 +2,16 @@
 #include "monitor/diagnostics.h"
 
 #include <cstdlib>
-#include <string_view>
 
 #include "machine/device_model.h"
 #include "machine/faults.h"
 #include "monitor/axes.h"
+#include "monitor/lower_panel.h"
+#include "screen/blank_rows.h"
 
 namespace axisprobe {
 
 namespace {
-
-constexpr std::string_view blank_30 = "                              ";
 
 std::int16_t step_size(std::int16_t pos, std::int16_t prev) {
     return static_cast<std::int16_t>(std::abs(pos - prev));
@@ -32,7 +31,7 @@ void report_jump(Monitor& m, const MonitorAxis& axis, std::int16_t d) {
 }  // namespace
 
 void begin_pass_timing(Monitor& m) {
-    m.state.pass_start = m.step([&] { return m.devices.seconds_since_midnight(); });
+    m.state.pass_start = m.out.step([&] { return m.devices.seconds_since_midnight(); });
 }
 
 void check_jumps(Monitor& m) {
@@ -56,7 +55,7 @@ void check_jumps(Monitor& m) {
 
 void update_rate_meter(Monitor& m) {
     MonitorState& s = m.state;
-    s.pass_end = m.step([&] { return m.devices.seconds_since_midnight(); });
+    s.pass_end = m.out.step([&] { return m.devices.seconds_since_midnight(); });
     s.rate_total = static_cast<float>(seconds_between_readings(s.pass_start, s.pass_end)) +
                    s.rate_total;
     ++s.rate_passes;
@@ -66,16 +65,15 @@ void update_rate_meter(Monitor& m) {
     s.rate_total = s.rate_total / 20;
     // Twenty passes within one clock tick sum to zero: the inversion faults, and the
     // recovery sets rate_total to 1.0 before the inversion runs again.
-    m.step([&] {
+    m.out.step([&] {
         if (s.rate_total == 0.0F) {
             throw ArithmeticFault("division by zero in the sample-rate meter");
         }
         s.rate_total = 1.0F / s.rate_total;
     });
-    m.out.set_color(14);
-    m.out.locate(35, 22);
-    m.out.print_text("          ", true);
-    m.out.locate(35, 22);
+    m.out.set_color(sample_rate.colour);
+    blank_rows(m.out, sample_rate_value);
+    m.out.locate(sample_rate.row, sample_rate.value_column);
     m.out.print_using("##.#", s.rate_total, true);
     s.rate_total = 0.0F;
     s.rate_passes = 0;
@@ -87,10 +85,8 @@ void age_jump_messages(Monitor& m) {
         s.step_phase = 0;
     }
     if (++s.message_age == 50) {
-        m.out.locate(y_axis.jump_row, jump_column);
-        m.out.print_text(blank_30, true);
-        m.out.locate(x_axis.jump_row, jump_column);
-        m.out.print_text(blank_30, true);
+        blank_rows(m.out, jump_message_block(y_axis));
+        blank_rows(m.out, jump_message_block(x_axis));
         s.message_age = 0;
     }
 }

@@ -22,7 +22,7 @@ const char* broken_monitor_invariant(const MonitorState& s, const NullSettings& 
     if (s.x_marker_left != marker_left(n.x_null) || s.y_marker_left != marker_left(n.y_null)) {
         return "a null marker away from its null";
     }
-    if (s.x_offset != x_offset_for(n.x_null) || s.y_offset != y_offset_for(n.y_null)) {
+    if (s.x_offset != offset_for(x_axis, n.x_null) || s.y_offset != offset_for(y_axis, n.y_null)) {
         return "a pointer offset not following its null";
     }
     if (s.step_phase != 0 && s.step_phase != 1) {

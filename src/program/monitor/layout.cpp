@@ -3,8 +3,9 @@
 
 #include <string_view>
 
-#include "app/blank_rows.h"
+#include "screen/blank_rows.h"
 #include "monitor/axes.h"
+#include "monitor/lower_panel.h"
 
 namespace axisprobe {
 
@@ -17,36 +18,17 @@ void write_at(Out& out, int row, int column, std::string_view text) {
     out.print_text(text, true);
 }
 
-// The fire-button, rate and command labels, always in this order: the help line of
-// row 42 is written last, after the two null lines below it.
+// The fire-button and rate labels, then the command legend.
 template <class Out>
 void write_lower_labels(Out& out) {
-    out.set_color(9);
-    write_at(out, 28, 6, "Fire Button A :");
-    write_at(out, 30, 6, "Fire Button B :");
-    out.set_color(14);
-    write_at(out, 35, 5, "Sample Rate Hz :");
-    out.set_color(9);
-    write_at(out, 38, 5, "QUIT                F1");
-    out.set_color(15);
-    write_at(out, 40, 5, "CALIBRATE NULL      F2");
-
-    out.set_color(y_axis.colour);
-    out.locate(44, 5);
-    out.print_text("SET Y NULL          ", false);
-    out.print_text("\x18", false);
-    out.print_text(" ", false);
-    out.print_text("\x19", true);
-
-    out.set_color(x_axis.colour);
-    out.locate(46, 5);
-    out.print_text("SET X NULL          ", false);
-    out.print_text("\x1b", false);
-    out.print_text(" ", false);
-    out.print_text("\x1a", true);
-
-    out.set_color(10);
-    write_at(out, 42, 5, "HELP                F3");
+    for (const PanelReadout& label : {fire_buttons[0], fire_buttons[1], sample_rate}) {
+        out.set_color(label.colour);
+        write_at(out, label.row, label.label_column, label.label);
+    }
+    for (const LegendLine& line : legend) {
+        out.set_color(line.colour);
+        write_at(out, line.row, legend_column, line.text);
+    }
 }
 
 // One bar graph: the line and its 13 ticks in the current text colour.
@@ -109,7 +91,7 @@ void draw_monitor_labels(Screen& screen) {
 
 void redraw_lower_labels(StepScreen& out) {
     out.set_text_window(1, 60);
-    blank_rows(out, 38, 54, 1, 47);  // columns 1 to 47, x 0 to 375
+    blank_rows(out, panel_below_rate);
     write_lower_labels(out);
 }
 

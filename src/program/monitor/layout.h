@@ -1,7 +1,7 @@
 // The static monitor screen: the plot axes, the bar graphs, captions and the legend.
 #pragma once
 
-#include "app/step.h"
+#include "screen/step.h"
 #include "machine/screen.h"
 
 namespace axisprobe {

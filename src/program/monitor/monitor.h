@@ -1,28 +1,18 @@
 // Monitor: what the live monitor's operations work on, passed down by the program.
 #pragma once
 
-#include <utility>
-
-#include "app/step.h"
+#include "screen/step.h"
 #include "machine/devices.h"
 #include "monitor/monitor_state.h"
 #include "monitor/null_settings.h"
+#include "monitor/pass_watch.h"
 #include "monitor/sprite_set.h"
 
 namespace axisprobe {
 
-class PassWatch;
-
-// The monitor draws only through out: one output call at a time, or an operation inside
-// out.step, which hands it the Screen.
+// The monitor draws and calls its devices only through out: one output call at a time, or
+// an operation inside out.step, which hands it the Screen when it draws.
 struct Monitor {
-    // One step of the main flow that draws nothing: retried from its start after a
-    // recovered fault.
-    template <class Step>
-    decltype(auto) step(Step&& s) {
-        return run_step(out.sink(), std::forward<Step>(s));
-    }
-
     StepScreen& out;
     Devices& devices;
     MonitorState& state;

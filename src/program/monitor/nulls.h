@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "monitor/axes.h"
 #include "monitor/monitor.h"
 #include "machine/key_string.h"
 
@@ -11,9 +12,9 @@ namespace axisprobe {
 
 // Left edge of a null marker under its bar: 0.5 pixel per count, from x 25.
 std::int16_t marker_left(std::int16_t null_value);
-// Pixels added to 1.5 x count; rounding is done on 1.5 x null alone.
-std::int16_t y_offset_for(std::int16_t y_null);
-std::int16_t x_offset_for(std::int16_t x_null);
+// Pixels the axis's pointer mapping adds to 1.5 x count; rounding is done on 1.5 x null
+// alone.
+std::int16_t offset_for(const MonitorAxis& axis, std::int16_t null_value);
 
 // Computes both marker places from the nulls and draws both markers.
 void place_null_markers(Monitor& m);

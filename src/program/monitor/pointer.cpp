@@ -6,6 +6,7 @@
 
 #include "monitor/axes.h"
 #include "monitor/diagnostics.h"
+#include "monitor/lower_panel.h"
 #include "monitor/nulls.h"
 #include "machine/rounding.h"
 
@@ -52,10 +53,11 @@ void move_x_arrows(Screen& screen, Monitor& m) {
 // The latch shows a tap between two passes; the held-now query keeps a button that is
 // held down reading "ON " on every pass, not only on passes that follow a clock tick.
 // The latch is asked first on every pass, so its record is cleared as before.
-void show_button(Screen& screen, Devices& devices, Button button, int row) {
+void show_button(Screen& screen, Devices& devices, Button button) {
+    const PanelReadout& place = fire_buttons[static_cast<std::size_t>(button)];
     const bool on = devices.button_latched(button) != 0 || devices.button_down(button) != 0;
-    screen.set_color(on ? 9 : 1);
-    screen.locate(row, 22);
+    screen.set_color(on ? fire_on_colour : fire_off_colour);
+    screen.locate(place.row, place.value_column);
     screen.print_text(on ? "ON " : "OFF", true);
 }
 
@@ -87,8 +89,8 @@ void monitor_pass(Monitor& m) {
     MonitorState& s = m.state;
     begin_pass_timing(m);
     // Y first: the two counts come from two successive samples of the port.
-    s.y_count = m.step([&] { return m.devices.read_axis(1); });
-    s.x_count = m.step([&] { return m.devices.read_axis(0); });
+    s.y_count = m.out.step([&] { return m.devices.read_axis(1); });
+    s.x_count = m.out.step([&] { return m.devices.read_axis(0); });
     s.y_pos = y_position(s.y_count, s.y_offset);
     s.x_pos = x_position(s.x_count, s.x_offset);
 
@@ -116,8 +118,8 @@ void monitor_pass(Monitor& m) {
 }
 
 void show_fire_buttons(Screen& screen, Devices& devices) {
-    show_button(screen, devices, Button::a, 28);
-    show_button(screen, devices, Button::b, 30);
+    show_button(screen, devices, Button::a);
+    show_button(screen, devices, Button::b);
 }
 
 }  // namespace axisprobe

@@ -6,8 +6,9 @@
 
 namespace axisprobe {
 
-// Every wait for a key is a loop of polls (a live platform may let a long run of empty
-// polls wait a little for an event); returns the key, consumed.
+// Every wait for a key is a loop of polls with nothing else between them (a live
+// platform may let a long run of empty polls wait a little for an event); returns the
+// key, consumed.
 inline KeyString wait_for_key(Devices& devices) {
     for (;;) {
         const KeyString key = devices.poll_key();

@@ -1,11 +1,11 @@
-// The retry point of a program step, and the screen as the steps draw on it: one output
-// call as a step of its own, or an operation run as one step with the Screen it may use.
+// The program's retry point and the screen as its steps draw on it: one output call as a
+// step of its own, or an operation run as one step, with the Screen when it draws.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <utility>
+#include <type_traits>
 
 #include "machine/faults.h"
 #include "machine/image.h"
@@ -23,34 +23,31 @@ protected:
     ~FaultSink() = default;
 };
 
-// Runs one step that draws nothing (a device call, a computation); after a recovered
-// fault the whole step runs again. A try block costs nothing until something throws, so
-// this is free on the monitor's hot path.
-template <class Step>
-decltype(auto) run_step(FaultSink& sink, Step&& step) {
-    for (;;) {
-        try {
-            return step();
-        } catch (const Fault& fault) {
-            sink.fault(fault);
-        }
-    }
-}
-
-// The screen of the main flow. It keeps the Screen to itself: the program draws either
-// through one of the calls below, each a step of its own, or inside step(), whose function
-// is handed the Screen for the length of that step and runs again from its start after a
-// recovered fault (the axes, the labels, one axis's side arrows, the fire buttons, the
-// calibration and the help viewer).
+// The screen of the main flow, and the program's one retry point. It keeps the Screen to
+// itself: the program draws either through one of the output calls below, each a step of
+// its own, or inside step(), whose function is handed the Screen for the length of that
+// step (the axes, the labels, one axis's side arrows, the fire buttons, the calibration and
+// the help viewer). A step that draws nothing (a device call, a computation) is a function
+// of no arguments. Either kind runs again from its start after a recovered fault.
 class StepScreen {
 public:
     StepScreen(Screen& screen, FaultSink& sink) : screen_(screen), sink_(sink) {}
 
-    FaultSink& sink() const { return sink_; }
-
-    template <class Draw>
-    decltype(auto) step(Draw&& draw) {
-        return run_step(sink_, [&]() -> decltype(auto) { return draw(screen_); });
+    // A try block costs nothing until something throws, so this is free on the monitor's
+    // hot path.
+    template <class Step>
+    decltype(auto) step(Step&& run) {
+        for (;;) {
+            try {
+                if constexpr (std::is_invocable_v<Step&, Screen&>) {
+                    return run(screen_);
+                } else {
+                    return run();
+                }
+            } catch (const Fault& fault) {
+                sink_.fault(fault);
+            }
+        }
     }
 
     void set_mode(Mode mode) {

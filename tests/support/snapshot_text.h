@@ -1,13 +1,12 @@
-// Reading whole-program scenario runs back for the help and calibration tests: the text
-// and colour grid of a snapshot, its pixels, the timed lines of events.log, and golden files
-// (AXISPROBE_UPDATE_GOLDEN=1 rewrites them instead of comparing).
+// Reading whole-program scenario runs back, for every test that looks at one: a snapshot's
+// text and colour grid and its pixels, a snapshot by name, and the timed lines of
+// events.log.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -18,7 +17,7 @@
 
 namespace axisprobe::testing {
 
-// The title screen waits for a key; every scenario of these tests starts with it passed.
+// The title screen waits for a key; a scenario that starts with this has it passed.
 inline constexpr std::string_view past_title = "at 0.1 key Enter\n";
 
 // One snapshot's text form split into cells. Columns and rows count from 1.
@@ -35,16 +34,18 @@ public:
             } else if (line == "colours") {
                 into = &colours_;
             } else if (into != nullptr && line.size() > 4) {
-                into->push_back(decode(line.substr(3, line.size() - 4)));
+                into->push_back(decode(std::string_view(line).substr(3, line.size() - 4)));
             }
         }
     }
 
+    // "mode vga16 grid 80x60 window 1-60 cursor 21,1 colour 15"
     const std::string& header() const { return header_; }
     // The characters of columns column to column + length - 1, as UTF-8.
     std::string text(int row, int column, int length) const {
         return slice(text_, row, column, length);
     }
+    // A whole row, as many characters as the grid has columns.
     std::string row(int r) const { return text(r, 1, 80); }
     // One hex digit per cell, '.' for a cell never printed.
     std::string colours(int row, int column, int length) const {
@@ -55,24 +56,10 @@ public:
     }
 
 private:
-    static std::u32string decode(const std::string& s) {
+    static std::u32string decode(std::string_view s) {
         std::u32string out;
-        for (std::size_t i = 0; i < s.size();) {
-            const auto b = static_cast<unsigned char>(s[i]);
-            const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-            char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
-            for (int k = 1; k < n && i + static_cast<std::size_t>(k) < s.size(); ++k) {
-                c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-            }
-            out += c;
-            i += static_cast<std::size_t>(n);
-        }
-        return out;
-    }
-    static std::string encode(const std::u32string& s) {
-        std::string out;
-        for (const char32_t c : s) {
-            append_utf8(out, c);
+        while (!s.empty()) {
+            out += take_utf8(s);
         }
         return out;
     }
@@ -81,8 +68,12 @@ private:
         if (row < 1 || static_cast<std::size_t>(row) > grid.size()) {
             return "<no row " + std::to_string(row) + ">";
         }
-        return encode(grid[static_cast<std::size_t>(row - 1)].substr(
-            static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length)));
+        std::string out;
+        for (const char32_t c : grid[static_cast<std::size_t>(row - 1)].substr(
+                 static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length))) {
+            append_utf8(out, c);
+        }
+        return out;
     }
 
     const scripted::Snapshot* snap_;
@@ -91,8 +82,9 @@ private:
     std::vector<std::u32string> colours_;
 };
 
-inline const scripted::Snapshot& snapshot(const scripted::RunResult& run, std::string_view name) {
-    for (const scripted::Snapshot& s : run.snapshots) {
+inline const scripted::Snapshot& snapshot(const std::vector<scripted::Snapshot>& snapshots,
+                                          std::string_view name) {
+    for (const scripted::Snapshot& s : snapshots) {
         if (s.name == name) {
             return s;
         }
@@ -102,16 +94,21 @@ inline const scripted::Snapshot& snapshot(const scripted::RunResult& run, std::s
     return none;
 }
 
+inline const scripted::Snapshot& snapshot(const scripted::RunResult& run, std::string_view name) {
+    return snapshot(run.snapshots, name);
+}
+
 struct LoggedEvent {
     double time_s;
     std::string what;
 };
 
-// The events.log lines whose text starts with one of the given words ("tone", "beep").
-inline std::vector<LoggedEvent> logged(const scripted::RunResult& run,
+// The events.log lines whose event starts with one of the given words ("tone", "beep",
+// "mode text"), in their order.
+inline std::vector<LoggedEvent> logged(std::string_view events_log,
                                        std::initializer_list<std::string_view> words) {
     std::vector<LoggedEvent> out;
-    std::istringstream in(run.events_log);
+    std::istringstream in{std::string(events_log)};
     std::string line;
     while (std::getline(in, line)) {
         const auto space = line.find(' ');
@@ -119,10 +116,16 @@ inline std::vector<LoggedEvent> logged(const scripted::RunResult& run,
         for (const std::string_view word : words) {
             if (what.rfind(word, 0) == 0) {
                 out.push_back({std::stod(line.substr(0, space)), what});
+                break;
             }
         }
     }
     return out;
+}
+
+inline std::vector<LoggedEvent> logged(const scripted::RunResult& run,
+                                       std::initializer_list<std::string_view> words) {
+    return logged(run.events_log, words);
 }
 
 inline std::vector<std::string> logged_names(const scripted::RunResult& run,
@@ -134,19 +137,13 @@ inline std::vector<std::string> logged_names(const scripted::RunResult& run,
     return out;
 }
 
-// Compares with tests/golden/NAME.txt, or rewrites it when AXISPROBE_UPDATE_GOLDEN=1.
-inline void expect_golden(const std::string& name, const std::string& actual) {
-    const std::string path = std::string(AXISPROBE_TEST_DATA) + "/golden/" + name + ".txt";
-    const char* update = std::getenv("AXISPROBE_UPDATE_GOLDEN");
-    if (update != nullptr && std::string_view(update) == "1") {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
+// The times of the logged events that start with the word.
+inline std::vector<double> logged_times(const scripted::RunResult& run, std::string_view word) {
+    std::vector<double> out;
+    for (const LoggedEvent& e : logged(run, {word})) {
+        out.push_back(e.time_s);
     }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path << " is missing; run with AXISPROBE_UPDATE_GOLDEN=1";
-    const std::string expected((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_TRUE(expected == actual) << name << " differs from " << path
-                                    << "; the run gave:\n" << actual;
+    return out;
 }
 
 }  // namespace axisprobe::testing
