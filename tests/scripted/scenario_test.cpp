@@ -59,7 +59,7 @@ TEST(ScenarioParse, DirectivesAndDefaults) {
     ASSERT_EQ(s.events.size(), 5U);
     const auto& y = std::get<AxisEvent>(s.events[1].what);
     EXPECT_EQ(y.axis, 1);
-    EXPECT_EQ(y.counts, (std::vector<std::int16_t>{100, 100, 130, 100}));
+    EXPECT_EQ(y.counts, (AxisCounts{100, 100, 130, 100}));
     EXPECT_TRUE(std::get<AxisEvent>(s.events[2].what).silent);
     EXPECT_EQ(std::get<ButtonEvent>(s.events[3].what).button, 1);
     EXPECT_TRUE(std::get<ButtonEvent>(s.events[3].what).down);
