@@ -32,6 +32,8 @@ public:
     explicit ScriptedDevices(const Scenario& scenario);
     // Takes the events with it.
     explicit ScriptedDevices(Scenario&& scenario);
+    // A const temporary can be neither followed (it dies first) nor taken.
+    explicit ScriptedDevices(const Scenario&& scenario) = delete;
     ScriptedDevices(const ScriptedDevices&) = delete;
     ScriptedDevices& operator=(const ScriptedDevices&) = delete;
 
