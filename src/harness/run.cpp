@@ -64,25 +64,38 @@ std::string snapshot_text(const Screen& screen) {
     return out;
 }
 
-RunResult run_scenario(const Scenario& scenario) {
-    std::vector<Snapshot> snapshots;
-    RunResult result =
-        run_scenario(scenario, [&](const Snapshot& snap) { snapshots.push_back(snap); });
-    result.snapshots = std::move(snapshots);
-    return result;
-}
+RunResult run_scenario(const Scenario& scenario) { return run_scenario(scenario, RunHooks{}); }
 
-RunResult run_scenario(const Scenario& scenario, const SnapshotSink& sink) {
+RunResult run_scenario(const Scenario& scenario, const RunHooks& hooks) {
     ScriptedDevices devices(scenario);
     HeadlessDisplay display(scenario.refusals, &devices);
     Screen screen(display);
     RunResult result;
-    devices.on_snap([&](const std::string& name) { sink(take_snapshot(screen, name)); });
+    devices.on_snap([&](const std::string& name) {
+        if (hooks.snapshot) {
+            hooks.snapshot(take_snapshot(screen, name));
+        } else {
+            result.snapshots.push_back(take_snapshot(screen, name));
+        }
+        if (hooks.keep_going && !hooks.keep_going(devices.now_us())) {
+            throw RunStopped{};
+        }
+    });
+    if (hooks.events) {
+        devices.on_log(hooks.events);
+    }
+    if (hooks.keep_going) {
+        devices.on_watch(hooks.watch_every_us,
+                         [&] { return hooks.keep_going(devices.now_us()); });
+    }
     try {
         result.exit_status = run_program(screen, devices);
         devices.log("exit " + std::to_string(result.exit_status));
     } catch (const ScenarioEnd&) {
         result.exit_status = 3;
+    } catch (const RunStopped&) {
+        result.exit_status = 1;
+        result.stopped = true;
     }
     result.final_screen = take_snapshot(screen, "final");
     result.events_log = devices.events_log();
@@ -91,9 +104,15 @@ RunResult run_scenario(const Scenario& scenario, const SnapshotSink& sink) {
 }
 
 RunResult run_scenario_text(std::string_view text) {
-    auto parsed = parse_scenario(text, "scenario");
+    std::string cut_line;
+    auto parsed = parse_scenario(text, "scenario", &cut_line);
     if (const auto* error = std::get_if<ScenarioError>(&parsed)) {
         throw std::invalid_argument(error->message);
+    }
+    // A test's scenario is whole by construction; one without its last newline would
+    // lose that line without a word.
+    if (!cut_line.empty()) {
+        throw std::invalid_argument(cut_line);
     }
     return run_scenario(std::get<Scenario>(parsed));
 }

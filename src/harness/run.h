@@ -24,23 +24,37 @@ struct Snapshot {
 };
 
 struct RunResult {
-    int exit_status = 0;  // 0 the program ended by itself, 3 the scenario's end came first
-    std::vector<Snapshot> snapshots;  // empty when a SnapshotSink took them
-    Snapshot final_screen;  // named "final"
-    std::string events_log;
+    // 0 the program ended by itself, 3 the scenario's end came first, 1 the watch stopped
+    // the run (stopped is then true)
+    int exit_status = 0;
+    bool stopped = false;
+    std::vector<Snapshot> snapshots;  // empty when a snapshot sink took them
+    Snapshot final_screen;            // named "final"
+    std::string events_log;           // empty when an events sink took its lines
     std::int64_t end_time_us = 0;
 };
 
-// Takes every snapshot the moment it is taken, so that a run of many keeps none; an
-// exception it throws ends the run and leaves run_scenario.
-using SnapshotSink = std::function<void(const Snapshot&)>;
+// What a run hands out as it goes, so that a run of many snapshots or a long events.log
+// keeps none of them; an exception a sink throws ends the run and leaves run_scenario.
+struct RunHooks {
+    // Every snapshot, the moment it is taken.
+    std::function<void(const Snapshot&)> snapshot;
+    // Every events.log line (with its newline), the moment it happens.
+    std::function<void(std::string_view line)> events;
+    // Asked every watch_every_us of virtual time and after every snapshot, with the
+    // virtual time; false stops the run there, the screen as it is (RunResult::stopped).
+    std::function<bool(std::int64_t now_us)> keep_going;
+    std::int64_t watch_every_us = 100'000;
+};
 
-// Keeps every snapshot in the result.
+// Keeps every snapshot and the events.log in the result.
 RunResult run_scenario(const Scenario& scenario);
-// Hands every snapshot to the sink instead (the final screen stays in the result).
-RunResult run_scenario(const Scenario& scenario, const SnapshotSink& sink);
+// Hands out what the hooks take; what they leave stays in the result (the final screen
+// always does).
+RunResult run_scenario(const Scenario& scenario, const RunHooks& hooks);
 
-// Parses and runs; throws std::invalid_argument with the refusal's message on a bad line.
+// Parses and runs; throws std::invalid_argument with the refusal's message on a bad line,
+// or with the warning for a last line without its newline.
 RunResult run_scenario_text(std::string_view text);
 
 // The text form of a snapshot (mode line, text rows, colour rows).

@@ -452,9 +452,6 @@ std::optional<std::int64_t> parse_time_us(std::string_view text) {
     return us * 1'000'000 + frac_us;
 }
 
-namespace {
-
-// Seconds as a scenario writes them: no trailing zeros after the point.
 std::string seconds_text(std::int64_t us) {
     std::string out = std::to_string(us / 1'000'000);
     if (std::int64_t frac = us % 1'000'000; frac != 0) {
@@ -467,24 +464,37 @@ std::string seconds_text(std::int64_t us) {
     return out;
 }
 
-}  // namespace
-
 std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
-                                                     std::string_view file_name) {
+                                                     std::string_view file_name,
+                                                     std::string* cut_line_warning) {
     // A byte-order mark is no directive: editors may start a UTF-8 file with one.
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     if (text.substr(0, byte_order_mark.size()) == byte_order_mark) {
         text.remove_prefix(byte_order_mark.size());
     }
+    // Every line a recorder writes ends with its newline, so a last line without one was
+    // cut: "axis x 186" cut to "axis x 1" would replay a count that was never there.
+    const std::size_t last_newline = text.rfind('\n');
+    const std::size_t whole_size = last_newline == std::string_view::npos ? 0 : last_newline + 1;
+    const auto newlines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (whole_size < text.size() && cut_line_warning != nullptr) {
+        *cut_line_warning = escaped(file_name) + ":" + std::to_string(newlines + 1) +
+                            ": warning: the last line has no newline, so the file was cut "
+                            "short: the line is dropped: " +
+                            in_quotes(text.substr(whole_size));
+    }
+    text = text.substr(0, whole_size);
+
+    const std::string shown_name = escaped(file_name);
     Scenario scenario;
+    // Room for every event at once (each takes a line of 12 bytes at least), so that a
+    // recording of millions of events is never held twice while its list grows.
+    scenario.events.reserve(std::min(newlines, text.size() / 12));
     Parser parser(scenario);
     int line_no = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        auto eol = text.find('\n', pos);
-        if (eol == std::string_view::npos) {
-            eol = text.size();
-        }
+        const auto eol = text.find('\n', pos);
         const std::string_view line = text.substr(pos, eol - pos);
         pos = eol + 1;
         ++line_no;
@@ -497,29 +507,37 @@ std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
                 parser.line(tokens, line_no);
             }
         } catch (const LineError& e) {
-            return ScenarioError{std::string(file_name) + ":" + std::to_string(line_no) + ": " +
-                                 e.what};
+            return ScenarioError{shown_name + ":" + std::to_string(line_no) + ": " + e.what};
+        }
+    }
+    if (parser.end_line() == 0) {
+        // No end line: a killed session's recording, or a scenario that leaves the end to
+        // the default; a second after the last event shows where the session had got to.
+        for (const Event& event : scenario.events) {
+            scenario.end_us = std::max(scenario.end_us, event.time_us + 1'000'000);
         }
     }
     // An event after the end would never happen; the first in file order is named.
     for (const Event& event : scenario.events) {
         if (event.time_us > scenario.end_us) {
-            return ScenarioError{
-                std::string(file_name) + ":" + std::to_string(event.line) + ": the event at " +
-                seconds_text(event.time_us) + " comes after the end of the run at " +
-                seconds_text(scenario.end_us) +
-                (parser.end_line() == 0 ? std::string(" (the default end)")
-                                        : " (line " + std::to_string(parser.end_line()) + ")")};
+            return ScenarioError{shown_name + ":" + std::to_string(event.line) +
+                                 ": the event at " + seconds_text(event.time_us) +
+                                 " comes after the end of the run at " +
+                                 seconds_text(scenario.end_us) + " (line " +
+                                 std::to_string(parser.end_line()) + ")"};
         }
     }
-    std::stable_sort(scenario.events.begin(), scenario.events.end(),
-                     [](const Event& a, const Event& b) { return a.time_us < b.time_us; });
+    const auto by_time = [](const Event& a, const Event& b) { return a.time_us < b.time_us; };
+    // A recording comes in time order already; the sort's buffer would cost half the list.
+    if (!std::is_sorted(scenario.events.begin(), scenario.events.end(), by_time)) {
+        std::stable_sort(scenario.events.begin(), scenario.events.end(), by_time);
+    }
     return scenario;
 }
 
 std::variant<std::string, ScenarioError> read_scenario_file(const std::string& path) {
     const auto refused = [&](const std::string& reason) {
-        return ScenarioError{path + ": cannot read: " + reason};
+        return ScenarioError{escaped(path) + ": cannot read: " + reason};
     };
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "harness/scenario.h"
 #include "machine/clock_tick.h"
@@ -206,6 +208,35 @@ TEST(ScriptedDevices, TonesAndBeepsWaitForTheSoundingTone) {
     const std::int64_t t = d.now_us();
     d.beep();
     EXPECT_EQ(d.now_us(), t);
+}
+
+TEST(ScriptedDevices, TheWatchIsAskedEveryStepOfVirtualTimeAndCanStopTheRun) {
+    ScriptedDevices d(scenario("end 10\nat 0.25 axis x 5\n"));
+    std::vector<std::int64_t> asked;
+    d.on_watch(100'000, [&] {
+        asked.push_back(d.now_us());
+        return d.now_us() < 500'000;
+    });
+    try {
+        run_until(d, 1'000'000);
+        FAIL() << "not stopped";
+    } catch (const RunStopped&) {
+    }
+    // At the first call at or after each step; an event between them moves nothing.
+    EXPECT_EQ(asked, (std::vector<std::int64_t>{100'000, 200'000, 300'000, 400'000, 500'000}));
+    EXPECT_EQ(d.read_axis(0), 5);  // the devices stand where the run stopped
+}
+
+TEST(ScriptedDevices, ALogSinkTakesEveryLineAndMemoryKeepsNone) {
+    ScriptedDevices d(scenario("end 1\n"));
+    d.log("first");
+    std::string taken;
+    d.on_log([&](std::string_view line) { taken += line; });
+    run_until(d, 20);
+    d.beep();
+    d.fault_seen(FaultKind::display);
+    EXPECT_EQ(taken, "0.000020 beep\n0.000020 fault display\n");
+    EXPECT_EQ(d.events_log(), "0.000000 first\n");
 }
 
 TEST(ScriptedDevices, TickCountCarriesOverMidnight) {

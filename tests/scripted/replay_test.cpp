@@ -1,17 +1,26 @@
-// axisprobe-replay itself: the files it writes, its exit statuses, its options and usage
-// errors, scenarios it cannot read, output it cannot write, and the memory of a long run.
+// axisprobe-replay itself: the files it writes, its exit statuses, its options, scenarios
+// it cannot read or that were cut short, output folders it refuses, what stands in an
+// output file's place, output it cannot write, --max-seconds, the progress line and the
+// memory of a long run.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -35,19 +44,65 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view usage_tail =
-    "usage: axisprobe-replay SCENARIO --out DIR\nTry 'axisprobe-replay --help' for more.\n";
+    "usage: axisprobe-replay SCENARIO --out DIR [--max-seconds N]\n"
+    "Try 'axisprobe-replay --help' for more.\n";
+constexpr const char* marker = ".axisprobe-replay";
+// A run that hangs (on a FIFO, say) is ended by this alarm rather than by the test's timeout.
+constexpr unsigned run_alarm_s = 100;
 
 struct Limit {
     int resource = 0;
     rlim_t value = 0;
 };
 
-// How the tool is started: with a resource limit, or (when the tests run as root, who may
-// write anywhere) as the user nobody.
+// How the tool is started: as which program, with a resource limit, or (when the tests
+// run as root, who may write anywhere) as the user nobody.
 struct Start {
     std::optional<Limit> limit;
     bool unprivileged = false;
+    std::string program = AXISPROBE_REPLAY;
 };
+
+struct Ran {
+    int status = -1;
+    std::string out;
+    std::string err;
+    long max_rss_kib = 0;
+};
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_text(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::set<std::string> files_of(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
+
+// The number after "Measured Value :" in the section of the monitor headed by axis_title.
+std::string measured_value(const std::string& screen_text, const std::string& axis_title) {
+    const auto section = screen_text.find(axis_title);
+    const auto at = screen_text.find("Measured Value : ", section);
+    if (section == std::string::npos || at == std::string::npos) {
+        return "<none>";
+    }
+    const auto begin = at + 17;
+    return screen_text.substr(begin, screen_text.find(' ', begin) - begin);
+}
+
+int wait_status(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 class Replay : public ::testing::Test {
 protected:
@@ -62,14 +117,16 @@ protected:
 
     fs::path write(const std::string& name, const std::string& text) const {
         const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
+        write_text(p, text);
         return p;
     }
-    // Runs the tool with these arguments (and a resource limit, if given); its standard
-    // output goes to out_, its standard error to err_, its peak memory to max_rss_kib_.
-    int replay(const std::vector<std::string>& args, const Start& start = {}) {
-        const fs::path out = dir_ / "stdout";
-        const fs::path err = dir_ / "stderr";
+
+    // Starts the tool with these arguments; its standard output and error go to files
+    // named after the tag, which finish() reads.
+    pid_t start(const std::vector<std::string>& args, const Start& how = {},
+                const std::string& tag = "run") const {
+        const fs::path out = dir_ / (tag + ".stdout");
+        const fs::path err = dir_ / (tag + ".stderr");
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -77,48 +134,49 @@ protected:
             if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) {
                 ::_exit(127);
             }
-            if (start.limit) {
-                std::signal(SIGXFSZ, SIG_IGN);  // a write past the size limit fails instead
-                const rlimit r{start.limit->value, start.limit->value};
-                if (::setrlimit(start.limit->resource, &r) != 0) {
+            ::alarm(run_alarm_s);
+            if (how.limit) {
+                const rlimit r{how.limit->value, how.limit->value};
+                if (::setrlimit(how.limit->resource, &r) != 0) {
                     ::_exit(127);
                 }
             }
-            if (start.unprivileged && ::geteuid() == 0 &&
+            if (how.unprivileged && ::geteuid() == 0 &&
                 (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
                 ::_exit(127);
             }
-            std::vector<char*> argv{const_cast<char*>(AXISPROBE_REPLAY)};
+            std::vector<char*> argv{const_cast<char*>(how.program.c_str())};
             for (const std::string& a : args) {
                 argv.push_back(const_cast<char*>(a.c_str()));
             }
             argv.push_back(nullptr);
-            ::execv(AXISPROBE_REPLAY, argv.data());
+            ::execv(how.program.c_str(), argv.data());
             ::_exit(127);
         }
+        return pid;
+    }
+    Ran finish(pid_t pid, const std::string& tag = "run") const {
+        Ran ran;
         int status = 0;
         rusage usage{};
         if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) {
             ADD_FAILURE() << "cannot run " << AXISPROBE_REPLAY;
-            return -1;
+            return ran;
         }
-        out_ = read(out);
-        err_ = read(err);
-        max_rss_kib_ = usage.ru_maxrss;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        ran.status = wait_status(status);
+        ran.out = read(dir_ / (tag + ".stdout"));
+        ran.err = read(dir_ / (tag + ".stderr"));
+        ran.max_rss_kib = usage.ru_maxrss;
+        return ran;
     }
-    static std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static std::set<std::string> files_of(const fs::path& dir) {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) {
-            names.insert(e.path().filename().string());
-        }
-        return names;
+    // Runs the tool to its end; its standard output goes to out_, its standard error to
+    // err_, its peak memory to max_rss_kib_.
+    int replay(const std::vector<std::string>& args, const Start& how = {}) {
+        const Ran ran = finish(start(args, how));
+        out_ = ran.out;
+        err_ = ran.err;
+        max_rss_kib_ = ran.max_rss_kib;
+        return ran.status;
     }
 
     fs::path dir_;
@@ -132,8 +190,9 @@ TEST_F(Replay, WritesSnapshotsFinalScreenAndEventsLog) {
     const fs::path out = dir_ / "out" / "nested";  // made, parents and all
     EXPECT_EQ(replay({write("title.scn", text), "--out", out}), 3) << err_;
     EXPECT_EQ(err_, "");
-    EXPECT_EQ(files_of(out), (std::set<std::string>{"title.txt", "title.png", "final.txt",
-                                                    "final.png", "events.log"}));
+    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "title.txt", "title.png",
+                                                    "final.txt", "final.png", "events.log"}));
+    EXPECT_NE(read(out / marker).find("axisprobe-replay"), std::string::npos);
 
     // The files hold exactly what the run gives in memory.
     const RunResult expected = run_scenario_text(text);
@@ -148,9 +207,12 @@ TEST_F(Replay, WritesSnapshotsFinalScreenAndEventsLog) {
     EXPECT_EQ(picture->height, 400);
     EXPECT_EQ(picture->pixels, expected.snapshots.at(0).picture);
 
-    // A second run into the same folder replaces its files.
-    EXPECT_EQ(replay({write("title.scn", "end 2\nat 0.5 snap title\n"), "--out", out}), 3);
+    // A second run into the folder it made replaces its files; the earlier snapshot stays.
+    EXPECT_EQ(replay({write("two.scn", "end 2\nat 0.5 snap other\n"), "--out", out}), 3) << err_;
     EXPECT_NE(read(out / "events.log").find("2.000000 end"), std::string::npos);
+    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "title.txt", "title.png", "other.txt",
+                                                    "other.png", "final.txt", "final.png",
+                                                    "events.log"}));
 }
 
 TEST_F(Replay, ExitsZeroWhenTheProgramEndsByItself) {
@@ -166,19 +228,23 @@ TEST_F(Replay, ExitsZeroWhenTheProgramEndsByItself) {
     EXPECT_EQ(picture->height, 200);
 }
 
-TEST_F(Replay, HelpAndVersionGoToStandardOutput) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--help"}, {"-h"}, {"scenario.scn", "--out", "x", "--help"}}) {
-        EXPECT_EQ(replay(args), 0) << args.front();
-        EXPECT_EQ(out_.rfind("usage: axisprobe-replay SCENARIO --out DIR\n", 0), 0U) << out_;
-        EXPECT_NE(out_.find("--out=DIR"), std::string::npos);
-        EXPECT_NE(out_.find("Exit status: 0"), std::string::npos);
-        EXPECT_EQ(err_, "");
-    }
+// The command line's cases are read_arguments' (arguments_test.cpp); here the tool prints
+// what it gives, and makes nothing.
+TEST_F(Replay, HelpVersionAndUsageErrorsArePrinted) {
+    EXPECT_EQ(replay({"scenario.scn", "--out", "x", "--help"}), 0);
+    EXPECT_EQ(out_.rfind("usage: axisprobe-replay SCENARIO --out DIR [--max-seconds N]\n", 0), 0U)
+        << out_;
+    EXPECT_EQ(err_, "");
     EXPECT_EQ(replay({"--version"}), 0);
     EXPECT_EQ(out_, "axisprobe-replay " AXISPROBE_VERSION "\n");
     EXPECT_EQ(err_, "");
     EXPECT_FALSE(fs::exists("x"));
+
+    const fs::path out = dir_ / "out";
+    EXPECT_EQ(replay({write("good.scn", "end 0.1\n"), "--\x1b[2J", "--out", out}), 2);
+    EXPECT_EQ(err_, "axisprobe-replay: unknown option '--\\x1b[2J'\n" + std::string(usage_tail));
+    EXPECT_EQ(out_, "");
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(Replay, OutEqualsDirAndDoubleDashAreAccepted) {
@@ -193,39 +259,11 @@ TEST_F(Replay, OutEqualsDirAndDoubleDashAreAccepted) {
     EXPECT_TRUE(fs::exists(dir_ / "b" / "final.txt"));
 }
 
-TEST_F(Replay, UsageErrorsSayWhatIsWrong) {
-    const std::string good = write("good.scn", "end 0.1\n");
-    const std::string out = dir_ / "out";
-    const struct {
-        std::vector<std::string> args;
-        std::string says;
-    } cases[] = {
-        {{}, "no scenario given"},
-        {{"--out", out}, "no scenario given"},
-        {{good}, "no output folder given (--out DIR)"},
-        {{good, "--out"}, "--out needs the output folder after it"},
-        {{good, "--out", ""}, "the output folder's name is empty"},
-        {{good, "--out="}, "the output folder's name is empty"},
-        {{good, "--out", out, "--out=" + out}, "--out is given twice"},
-        {{good, good, "--out", out}, "one scenario at a time: '" + good + "' and '" + good +
-                                         "' were given"},
-        {{"", "--out", out}, "the scenario's name is empty"},
-        {{good, "--verbose", "--out", out}, "unknown option '--verbose'"},
-        {{good, "-o", out}, "unknown option '-o'"},
-        {{good, "--output=" + out}, "unknown option '--output=" + out + "'"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(replay(c.args), 2) << c.says;
-        EXPECT_EQ(err_, "axisprobe-replay: " + c.says + "\n" + std::string(usage_tail));
-        EXPECT_EQ(out_, "");
-        EXPECT_FALSE(fs::exists(out)) << c.says;
-    }
-}
-
 TEST_F(Replay, RefusedOrUnreadableScenariosWriteNothing) {
     const fs::path out = dir_ / "out";
     const fs::path bad = write("bad.scn", "end 1\n\nat 1 snap ../../escape\n");
     const fs::path late = write("late.scn", "at 0.5 snap early\nend 1\nat 1.5 snap late\n");
+    const fs::path odd = write("odd\x1b]0;owned\x07.scn", "at 1 wiggle\n");
     const struct {
         fs::path scenario;
         std::string says;
@@ -233,6 +271,8 @@ TEST_F(Replay, RefusedOrUnreadableScenariosWriteNothing) {
         {bad, bad.string() + ":3: a snapshot name is 1 to 64 letters, digits, '-' and '_', "
                              "not '../../escape'"},
         {late, late.string() + ":3: the event at 1.5 comes after the end of the run at 1 (line 2)"},
+        {odd, (dir_ / "odd\\x1b]0;owned\\x07.scn").string() +
+                  ":1: unknown event 'wiggle' (key, text, axis, button, snap)"},
         {dir_ / "missing.scn", (dir_ / "missing.scn").string() +
                                    ": cannot read: No such file or directory"},
         {dir_, dir_.string() + ": cannot read: Is a directory"},
@@ -263,65 +303,263 @@ TEST_F(Replay, AScenarioThatDoesNotFitInMemoryIsRefusedNotCut) {
 #endif
 }
 
-TEST_F(Replay, ASymbolicLinkInTheFolderIsRefusedByName) {
-    const fs::path scenario = write("title.scn", "end 1\nat 0.5 snap title\n");
-    for (const std::string name : {"title.txt", "title.png", "final.png", "events.log"}) {
-        const fs::path out = dir_ / ("out-" + name);
-        const fs::path outside = write("outside-" + name, "not to be touched\n");
-        fs::create_directories(out);
-        fs::create_symlink(outside, out / name);
-        EXPECT_EQ(replay({scenario, "--out", out}), 1) << name;
-        EXPECT_EQ(err_, "axisprobe-replay: cannot write " + (out / name).string() +
-                            ": it is a symbolic link (refused)\n");
-        EXPECT_EQ(read(outside), "not to be touched\n");
-        EXPECT_TRUE(fs::is_symlink(out / name));
+// The recording of a session killed while the stick moved: the recorded flat spot's
+// session up to its last axis change, with no end line.
+std::string killed_recording() {
+    const std::string whole =
+        read(fs::path(AXISPROBE_TEST_DATA) / ".." / "docs" / "scenarios" / "recorded-flat-spot.scn");
+    const std::string last = "at 2.336019 axis x 180\n";
+    const auto at = whole.find(last);
+    return at == std::string::npos ? std::string() : whole.substr(0, at + last.size());
+}
+
+TEST_F(Replay, ARecordingCutAnywhereInItsLastLineReplaysItsWholeLinesOrNamesTheCut) {
+    const std::string recording = killed_recording();
+    ASSERT_GT(recording.size(), 60U);
+    std::set<std::string> recorded_x;  // every count the recording holds for X
+    for (std::size_t at = recording.find(" axis x "); at != std::string::npos;
+         at = recording.find(" axis x ", at + 1)) {
+        recorded_x.insert(recording.substr(at + 8, recording.find('\n', at) - at - 8));
+    }
+
+    // Every cut of the last 60 bytes, and the whole; each replays what its whole lines
+    // hold, which a run of those lines alone shows.
+    struct Cut {
+        std::size_t size;
+        std::size_t whole_lines;  // the size of the lines before the cut
+        fs::path scenario;
+        pid_t pid = -1;
+    };
+    std::vector<Cut> cuts;
+    std::map<std::size_t, pid_t> references;  // by whole_lines
+    for (std::size_t size = recording.size() - 60; size <= recording.size(); ++size) {
+        Cut cut{size, recording.rfind('\n', size - 1) + 1, dir_ / ("cut-" + std::to_string(size) + ".scn")};
+        write_text(cut.scenario, recording.substr(0, size));
+        cuts.push_back(cut);
+        if (!references.count(cut.whole_lines)) {
+            const std::string name = "whole-" + std::to_string(cut.whole_lines);
+            write(name + ".scn", recording.substr(0, cut.whole_lines));
+            references[cut.whole_lines] =
+                start({(dir_ / (name + ".scn")).string(), "--out", (dir_ / name).string()}, {}, name);
+        }
+    }
+    std::map<std::size_t, std::string> expected;
+    for (const auto& [whole_lines, pid] : references) {
+        const std::string name = "whole-" + std::to_string(whole_lines);
+        const Ran ran = finish(pid, name);
+        ASSERT_EQ(ran.status, 3) << ran.err;
+        ASSERT_EQ(ran.err, "");
+        expected[whole_lines] = read(dir_ / name / "final.txt");
+        EXPECT_TRUE(recorded_x.count(measured_value(expected[whole_lines], "X AXIS")));
+    }
+    // A few at a time, so that a loaded machine is not swamped.
+    constexpr std::size_t at_once = 8;
+    for (std::size_t first = 0; first < cuts.size(); first += at_once) {
+        const std::size_t last = std::min(cuts.size(), first + at_once);
+        for (std::size_t i = first; i < last; ++i) {
+            const std::string tag = "cut-" + std::to_string(cuts[i].size);
+            cuts[i].pid = start({cuts[i].scenario.string(), "--out", (dir_ / tag).string()}, {}, tag);
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            const Cut& cut = cuts[i];
+            const std::string tag = "cut-" + std::to_string(cut.size);
+            const Ran ran = finish(cut.pid, tag);
+            EXPECT_EQ(ran.status, 3) << tag << ": " << ran.err;
+            const std::string final_text = read(dir_ / tag / "final.txt");
+            EXPECT_EQ(final_text, expected[cut.whole_lines]) << tag;
+            EXPECT_TRUE(recorded_x.count(measured_value(final_text, "X AXIS")))
+                << tag << " replayed X at " << measured_value(final_text, "X AXIS");
+            if (cut.whole_lines == cut.size) {
+                EXPECT_EQ(ran.err, "") << tag;
+            } else {
+                const auto line_no = std::count(recording.begin(),
+                                                recording.begin() + static_cast<long>(cut.size), '\n') + 1;
+                EXPECT_EQ(ran.err, cut.scenario.string() + ":" + std::to_string(line_no) +
+                                       ": warning: the last line has no newline, so the file "
+                                       "was cut short: the line is dropped: '" +
+                                       recording.substr(cut.whole_lines, cut.size - cut.whole_lines) +
+                                       "'\n");
+            }
+        }
     }
 }
 
-TEST_F(Replay, OutputFailuresGiveTheSystemsReasonAndLeaveNoCutFile) {
+TEST_F(Replay, AKilledSessionLongerThanTheDefaultEndReplaysToItsLastEvent) {
+    // The form a recording takes, up to the moment the program was killed at 700.5 s.
+    std::string text = "clock 09:00:00.00\ncost poll_key 1\nat 0.36 key Enter\nat 0.37 axis y 128\n";
+    for (int t = 1; t <= 700; t += 10) {
+        text += "at " + std::to_string(t) + ".25 axis x " + std::to_string(100 + t % 150) + "\n";
+    }
+    text += "at 700.5 axis x 201\n";
+    const fs::path out = dir_ / "out";
+    EXPECT_EQ(replay({write("killed.scn", text), "--out", out}), 3) << err_;
+    EXPECT_EQ(err_, "");
+    const std::string log = read(out / "events.log");
+    const auto last_line = log.rfind('\n', log.size() - 2) + 1;
+    EXPECT_EQ(log.substr(last_line, 5), "701.5") << log.substr(last_line);
+    EXPECT_EQ(log.substr(log.size() - 4), "end\n");
+    EXPECT_EQ(measured_value(read(out / "final.txt"), "X AXIS"), "201");
+}
+
+TEST_F(Replay, AFolderOfOtherFilesIsRefusedWithNothingChanged) {
+    // A project's folder, given as --out, and a scenario that names its files.
+    const fs::path project = dir_ / "project";
+    fs::create_directories(project);
+    write_text(project / "CMakeLists.txt", "project(mine)\n");
+    write_text(project / "notes.txt", "my notes\n");
+    const fs::path scenario = write("names.scn", "end 1\nat 0.5 snap CMakeLists\nat 0.6 snap notes\n");
+    EXPECT_EQ(replay({scenario, "--out", project}), 1);
+    EXPECT_EQ(err_, "axisprobe-replay: the output folder " + project.string() +
+                        " holds files that axisprobe-replay did not write (such as "
+                        "'CMakeLists.txt'), which a scenario could replace: name a new or empty "
+                        "folder, or one that axisprobe-replay wrote into before\n");
+    EXPECT_EQ(files_of(project), (std::set<std::string>{"CMakeLists.txt", "notes.txt"}));
+    EXPECT_EQ(read(project / "CMakeLists.txt"), "project(mine)\n");
+    EXPECT_EQ(read(project / "notes.txt"), "my notes\n");
+
+    // Relative to the working folder, as "--out ." in a project would be.
+    const fs::path here = fs::current_path();
+    fs::current_path(project);
+    EXPECT_EQ(replay({scenario, "--out", "."}), 1);
+    fs::current_path(here);
+    EXPECT_EQ(files_of(project), (std::set<std::string>{"CMakeLists.txt", "notes.txt"}));
+
+    // An empty folder is taken, and marked; a marker that is no file marks nothing.
+    const fs::path empty = dir_ / "empty";
+    fs::create_directories(empty);
+    EXPECT_EQ(replay({scenario, "--out", empty}), 3) << err_;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(empty / marker)));
+    const fs::path fake = dir_ / "fake";
+    fs::create_directories(fake);
+    fs::create_symlink(empty / marker, fake / marker);
+    EXPECT_EQ(replay({scenario, "--out", fake}), 1);
+    EXPECT_NE(err_.find("did not write (such as '.axisprobe-replay')"), std::string::npos) << err_;
+}
+
+TEST_F(Replay, WhatStandsInAnOutputFilesPlaceIsReplacedNeverWrittenThrough) {
     const fs::path scenario = write("title.scn", "end 1\nat 0.5 snap title\n");
+    const std::vector<std::string> names = {"title.txt", "title.png", "final.txt", "final.png",
+                                            "events.log"};
+    const auto plant = [&](const std::string& kind, const fs::path& out, const std::string& name,
+                           const fs::path& outside) -> bool {
+        const fs::path p = out / name;
+        if (kind == "fifo") {
+            return ::mkfifo(p.c_str(), 0666) == 0;
+        }
+        if (kind == "hard link") {
+            fs::create_hard_link(outside, p);
+        } else if (kind == "symbolic link") {
+            fs::create_symlink(outside, p);
+        } else if (kind == "device node") {
+            // A full disk's node: a write through it would fail, or swallow everything.
+            return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0;
+        }
+        return true;
+    };
+    int kinds_checked = 0;
+    for (const std::string kind : {"fifo", "hard link", "symbolic link", "device node"}) {
+        const fs::path out = dir_ / ("out-" + kind);
+        ASSERT_EQ(replay({scenario, "--out", out}), 3) << err_;  // the folder is the tool's
+        bool planted = true;
+        for (const std::string& name : names) {
+            const fs::path outside = write("outside-" + name, "not to be touched\n");
+            fs::remove(out / name);
+            planted = planted && plant(kind, out, name, outside);
+        }
+        if (!planted) {
+            continue;  // no device nodes for this user here
+        }
+        ++kinds_checked;
+        EXPECT_EQ(replay({scenario, "--out", out}), 3) << kind << ": " << err_;
+        EXPECT_EQ(err_, "") << kind;
+        for (const std::string& name : names) {
+            EXPECT_EQ(read(dir_ / ("outside-" + name)), "not to be touched\n") << kind << " " << name;
+            struct stat st {};
+            ASSERT_EQ(::lstat((out / name).c_str(), &st), 0) << kind << " " << name;
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << kind << " " << name;
+            EXPECT_EQ(st.st_nlink, 1U) << kind << " " << name;
+        }
+        EXPECT_EQ(read(out / "final.txt"), run_scenario_text("end 1\nat 0.5 snap title\n").final_screen.text);
+    }
+    EXPECT_GE(kinds_checked, 3);
+}
 
-    // A file too large for the limit: the first snapshot's text (about 4.5 KB).
-    const fs::path limited = dir_ / "limited";
-    EXPECT_EQ(replay({scenario, "--out", limited}, {Limit{RLIMIT_FSIZE, 4096}}), 1);
-    EXPECT_EQ(err_, "axisprobe-replay: cannot write " + (limited / "title.txt").string() +
+TEST_F(Replay, AWriteThatFailsLeavesNoCutFileNorTheEarlierRunsEnd) {
+    // The signal of the file-size limit is left as it comes: the tool itself turns it into
+    // an ordinary write error. The first snapshot's text is about 4.5 KB.
+    const fs::path scenario = write("title.scn", "end 1\nat 0.5 snap title\n");
+    const Start limited{Limit{RLIMIT_FSIZE, 4096}};
+    const fs::path fresh = dir_ / "fresh";
+    EXPECT_EQ(replay({scenario, "--out", fresh}, limited), 1);
+    EXPECT_EQ(err_, "axisprobe-replay: cannot write " + (fresh / "title.txt").string() +
                         ": File too large\n");
-    EXPECT_EQ(files_of(limited), std::set<std::string>{});
+    EXPECT_EQ(files_of(fresh), std::set<std::string>{marker});
 
-    // An output folder that cannot be made, before anything runs.
+    // Into a folder with a whole run in it: its final screen and log go before the run, so
+    // they cannot pass for this one's; its snapshot stays as it was.
+    const fs::path used = dir_ / "used";
+    ASSERT_EQ(replay({scenario, "--out", used}), 3) << err_;
+    const std::string title = read(used / "title.txt");
+    EXPECT_EQ(replay({scenario, "--out", used}, limited), 1);
+    EXPECT_EQ(err_, "axisprobe-replay: cannot write " + (used / "title.txt").string() +
+                        ": File too large\n");
+    EXPECT_EQ(files_of(used), (std::set<std::string>{marker, "title.txt", "title.png"}));
+    EXPECT_EQ(read(used / "title.txt"), title);
+
+    // Without snapshots the final screen is what fails, and the log so far goes with it.
+    const fs::path late = dir_ / "late";
+    EXPECT_EQ(replay({write("bare.scn", "end 1\n"), "--out", late}, limited), 1);
+    EXPECT_EQ(err_, "axisprobe-replay: cannot write " + (late / "final.txt").string() +
+                        ": File too large\n");
+    EXPECT_EQ(files_of(late), std::set<std::string>{marker});
+}
+
+TEST_F(Replay, AnOutputFolderThatCannotBeMadeIsRefusedBeforeTheRun) {
+    const fs::path scenario = write("title.scn", "end 1\nat 0.5 snap title\n");
     write("file", "");
     for (const fs::path& out : {dir_ / "file", dir_ / "file" / "sub"}) {
         EXPECT_EQ(replay({scenario, "--out", out}), 1) << out;
         EXPECT_EQ(err_, "axisprobe-replay: cannot make the output folder " + out.string() +
                             ": Not a directory\n");
     }
-
-    // A full disk, where this machine lets a test make /dev/full's device node.
-    const fs::path full = dir_ / "full";
-    fs::create_directories(full);
-    const fs::path node = full / "final.txt";
-    const int probe = ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0
-                          ? ::open(node.c_str(), O_WRONLY)
-                          : -1;
-    if (probe < 0) {
-        GTEST_SKIP() << "no device node for a full disk here";
-    }
-    ::close(probe);
-    EXPECT_EQ(replay({scenario, "--out", full}), 1);
-    EXPECT_EQ(err_, "axisprobe-replay: cannot write " + (full / "final.txt").string() +
-                        ": No space left on device\n");
-    EXPECT_EQ(files_of(full), (std::set<std::string>{"title.txt", "title.png"}));
+    const fs::path odd = dir_ / "file" / "\x1b[2J";
+    EXPECT_EQ(replay({scenario, "--out", odd}), 1);
+    EXPECT_EQ(err_, "axisprobe-replay: cannot make the output folder " +
+                        (dir_ / "file" / "\\x1b[2J").string() + ": Not a directory\n");
 }
 
 TEST_F(Replay, AReadOnlyFolderIsRefusedBeforeTheRun) {
-    const fs::path out = dir_ / "read-only";
+    // Root may write anywhere, so the tool runs as nobody, from a folder of its own under
+    // /tmp: the build's and the test's folders may be closed to that user.
+    fs::path place = dir_;
+    Start how;
+    if (::geteuid() == 0) {
+        char name[] = "/tmp/axisprobe-replay-read-only-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        place = name;
+        fs::permissions(place, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::copy_file(AXISPROBE_REPLAY, place / "axisprobe-replay");
+        how.program = (place / "axisprobe-replay").string();
+        how.unprivileged = true;
+    }
+    write_text(place / "s.scn", "end 0.1\n");
+    fs::permissions(place / "s.scn", fs::perms::owner_read | fs::perms::others_read);
+    const fs::path out = place / "read-only";
     fs::create_directories(out);
     fs::permissions(out, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                              fs::perms::others_exec);
-    EXPECT_EQ(replay({write("s.scn", "end 0.1\n"), "--out", out}, {.limit = std::nullopt, .unprivileged = true}), 1);
+    const int status = replay({(place / "s.scn").string(), "--out", out}, how);
+    fs::permissions(out, fs::perms::owner_all);
+    if (place != dir_) {
+        fs::remove_all(place);
+    }
+    if (status == 127 && how.unprivileged) {
+        GTEST_SKIP() << "the user nobody cannot run a program from " << place;
+    }
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(err_, "axisprobe-replay: cannot write into the output folder " + out.string() +
                         ": Permission denied\n");
-    fs::permissions(out, fs::perms::owner_all);
 }
 
 TEST_F(Replay, HelpThatCannotBePrintedFails) {
@@ -345,6 +583,88 @@ TEST_F(Replay, HelpThatCannotBePrintedFails) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// A run longer than anyone waits for: about four days of real time at the monitor.
+constexpr const char* endless = "end 999999999.999999\nat 0 key Enter\n";
+
+TEST_F(Replay, MaxSecondsStopsAnEndlessRunWithItsFilesWhole) {
+    const fs::path out = dir_ / "out";
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(replay({write("endless.scn", endless), "--out", out, "--max-seconds", "1"}), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60));
+    EXPECT_EQ(err_.rfind("axisprobe-replay: stopped after 1 s of real time (--max-seconds 1), at ",
+                         0),
+              0U)
+        << err_;
+    EXPECT_NE(err_.find(" s of the run's 999999999.999999 s; final.txt, final.png and "
+                        "events.log show the run up to there\n"),
+              std::string::npos)
+        << err_;
+    EXPECT_EQ(err_.find('\r'), std::string::npos);  // no progress line into a file
+    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
+    const std::string final_text = read(out / "final.txt");
+    EXPECT_EQ(final_text.rfind("mode vga16 grid 80x60 ", 0), 0U);
+    EXPECT_NE(final_text.find("Measured Value"), std::string::npos);
+    const std::string png = read(out / "final.png");
+    const auto picture = decode_png(std::vector<std::uint8_t>(png.begin(), png.end()));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 640);
+    EXPECT_EQ(read(out / "events.log").rfind("0.000000 mode text\n", 0), 0U);
+}
+
+TEST_F(Replay, ALongRunShowsItsProgressOnATerminal) {
+    const fs::path scenario = write("endless.scn", endless);
+    const fs::path out = dir_ / "out";
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::alarm(run_alarm_s);
+        ::execl(AXISPROBE_REPLAY, AXISPROBE_REPLAY, scenario.c_str(), "--out", out.c_str(),
+                "--max-seconds", "3.5", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string shown;
+    for (;;) {
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;  // EIO once the tool has closed the terminal
+        }
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(wait_status(status), 1) << shown;
+
+    // Drawn after two seconds, every quarter of a second or so, each over the last, and
+    // wiped before the reason is printed, which then starts at the line's start.
+    const auto stop = shown.find("axisprobe-replay: stopped after 3.5 s of real time");
+    ASSERT_NE(stop, std::string::npos) << shown;
+    const std::string progress = shown.substr(0, stop);
+    const std::string head = "\raxisprobe-replay: ";
+    std::size_t lines = 0;
+    std::size_t line_end = 0;
+    for (auto at = progress.find(head); at != std::string::npos; at = progress.find(head, at + 1)) {
+        ++lines;
+        line_end = progress.find('\r', at + 1);
+        ASSERT_NE(line_end, std::string::npos) << progress;
+        const std::string line = progress.substr(at + 1, line_end - at - 1);
+        EXPECT_NE(line.find(" s of 999999999.9 s run, 0 snapshots written"), std::string::npos)
+            << line;
+    }
+    EXPECT_GE(lines, 1U) << shown;
+    EXPECT_LE(lines, 20U) << shown;
+    const std::string wipe = progress.substr(line_end);
+    EXPECT_EQ(wipe.find_first_not_of(' ', 1), wipe.size() - 1) << wipe;
+    EXPECT_EQ(wipe.back(), '\r') << wipe;
+
+    // And into a file, as long a run shows nothing but its end.
+    EXPECT_EQ(replay({scenario, "--out", out, "--max-seconds", "2.5"}), 1);
+    EXPECT_EQ(err_.rfind("axisprobe-replay: stopped after 2.5 s", 0), 0U) << err_;
+    EXPECT_EQ(err_.find('\r'), std::string::npos) << err_;
+}
+
 TEST_F(Replay, SnapshotsAreWrittenAsTakenSoMemoryStaysFlat) {
 #ifdef AXISPROBE_ASAN
     GTEST_SKIP() << "the sanitizer keeps freed memory a while";
@@ -357,8 +677,42 @@ TEST_F(Replay, SnapshotsAreWrittenAsTakenSoMemoryStaysFlat) {
     }
     const fs::path out = dir_ / "out";
     ASSERT_EQ(replay({write("many.scn", text), "--out", out}), 3) << err_;
-    EXPECT_EQ(files_of(out).size(), 2003U);
+    EXPECT_EQ(files_of(out).size(), 2004U);
     EXPECT_LT(max_rss_kib_, 40 * 1024);
+#endif
+}
+
+TEST_F(Replay, AMillionEventsAreHeldOnceAndTheLogNotAtAll) {
+#ifdef AXISPROBE_ASAN
+    GTEST_SKIP() << "the sanitizer's shadow memory and quarantine hide the figures";
+#else
+    // A recording's worth of axis changes: 24 MB of text. Held in the form the parser
+    // gives, copied for the devices and sorted once more, they took 200 MB; held once,
+    // about 85 MB.
+    std::string text = "end 520\nat 0 key Enter\n";
+    text.reserve(25'000'000);
+    std::uint32_t random = 1;
+    for (int i = 0; i < 1'000'000; ++i) {
+        random = random * 1103515245U + 12345U;
+        char line[64];
+        std::snprintf(line, sizeof line, "at %d.%06d axis %c %u\n", i / 2000, i % 2000 * 500,
+                      "xy"[i % 2], random >> 16 & 255U);
+        text += line;
+    }
+    ASSERT_EQ(replay({write("million.scn", text), "--out", dir_ / "million"}), 3) << err_;
+    EXPECT_LT(max_rss_kib_, 100 * 1024) << "a 24 MB scenario";
+
+    // A run that faults and beeps four times a second logs about 190 bytes a virtual
+    // second; 50,000 seconds of it (9.5 MB) cost no more than 10 do.
+    const std::string faulting = "cost read_axis 0\nat 0 key Enter\n";
+    ASSERT_EQ(replay({write("short.scn", faulting + "end 10\n"), "--out", dir_ / "short"}), 3)
+        << err_;
+    const long short_rss_kib = max_rss_kib_;
+    ASSERT_EQ(replay({write("long.scn", faulting + "end 50000\n"), "--out", dir_ / "long"}), 3)
+        << err_;
+    EXPECT_GT(fs::file_size(dir_ / "long" / "events.log"), 9'000'000U);
+    EXPECT_LT(max_rss_kib_, short_rss_kib + 3 * 1024)
+        << "end 10: " << short_rss_kib << " KiB, end 50000: " << max_rss_kib_ << " KiB";
 #endif
 }
 

@@ -59,7 +59,7 @@ TEST(ScenarioParse, DirectivesAndDefaults) {
     ASSERT_EQ(s.events.size(), 5U);
     const auto& y = std::get<AxisEvent>(s.events[1].what);
     EXPECT_EQ(y.axis, 1);
-    EXPECT_EQ(y.counts, (std::vector<std::int16_t>{100, 100, 130, 100}));
+    EXPECT_EQ(y.counts, (AxisCounts{100, 100, 130, 100}));
     EXPECT_TRUE(std::get<AxisEvent>(s.events[2].what).silent);
     EXPECT_EQ(std::get<ButtonEvent>(s.events[3].what).button, 1);
     EXPECT_TRUE(std::get<ButtonEvent>(s.events[3].what).down);
@@ -243,8 +243,6 @@ TEST(ScenarioParse, AnyEventAfterTheEndIsRefusedWithItsLine) {
         {"end 1\nat 1.5 text \"ab\"\n", "t.scn:2: the event at 1.5 comes after the end"},
         {"end 1\nat 2 axis y silent\n", "t.scn:2: the event at 2 comes after the end"},
         {"end 1\nat 2 button a down\n", "t.scn:2: the event at 2 comes after the end"},
-        {"at 600.25 axis x 5\n",
-         "t.scn:1: the event at 600.25 comes after the end of the run at 600 (the default end)"},
         // The first in file order, not in time order.
         {"end 1\nat 9 snap b\nat 2 snap a\n", "t.scn:2: the event at 9 comes after the end"},
     };
@@ -256,6 +254,78 @@ TEST(ScenarioParse, AnyEventAfterTheEndIsRefusedWithItsLine) {
     }
     // At the end itself an event still happens.
     EXPECT_EQ(parse_ok("end 3\nat 3 snap last\n").events.size(), 1U);
+}
+
+TEST(ScenarioParse, WithoutAnEndLineTheRunEndsASecondAfterTheLastEventAndNotBefore600) {
+    const struct {
+        const char* text;
+        std::int64_t end_us;
+    } cases[] = {
+        {"", 600'000'000},
+        {"at 5 snap a\n", 600'000'000},
+        {"at 599.5 snap a\n", 600'500'000},
+        // A killed session's recording, longer than the default end, in or out of order.
+        {"at 3600.25 axis x 5\nat 12 key Enter\n", 3'601'250'000},
+        {"at 999999999.999999 snap a\n", 1'000'000'000'999'999},
+        // An end line is taken as it is.
+        {"end 30\nat 5 snap a\n", 30'000'000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_ok(c.text).end_us, c.end_us) << c.text;
+    }
+}
+
+TEST(ScenarioParse, ALastLineWithoutItsNewlineIsDroppedAndNamed) {
+    const struct {
+        std::string text;
+        std::size_t events;  // left once the cut line is gone
+        std::string warning;  // empty: none
+    } cases[] = {
+        // A recording cut in its last line: never read as the shorter count.
+        {"end 3\nat 1 axis x 186\nat 2 axis x 1", 1,
+         "t.scn:3: warning: the last line has no newline, so the file was cut short: the line "
+         "is dropped: 'at 2 axis x 1'"},
+        {"at 1 axis x 18", 0, "t.scn:1: warning: the last line has no newline, so the file was "
+                              "cut short: the line is dropped: 'at 1 axis x 18'"},
+        // Cut in the end line itself: the run then ends as if the session had been killed.
+        {"at 1 axis x 186\nen", 1, "t.scn:2: warning: the last line has no newline, so the "
+                                   "file was cut short: the line is dropped: 'en'"},
+        // What would be refused whole is only dropped, its bytes shown escaped.
+        {"at 1 snap a\nat 2 text \"a\x1b", 1,
+         "t.scn:2: warning: the last line has no newline, so the file was cut short: the line "
+         "is dropped: 'at 2 text \"a\\x1b'"},
+        {"at 1 snap a\r\nat 2 snap b\r", 1,
+         "t.scn:2: warning: the last line has no newline, so the file was cut short: the line "
+         "is dropped: 'at 2 snap b\\x0d'"},
+        // Whole files, with or without a byte-order mark, and empty ones.
+        {"at 1 snap a\r\nat 2 snap b\r\n", 2, ""},
+        {"at 1 snap a\n", 1, ""},
+        {"\xEF\xBB\xBF", 0, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::string warning = "untouched";
+        auto parsed = parse_scenario(c.text, "t.scn", &warning);
+        const auto* s = std::get_if<Scenario>(&parsed);
+        ASSERT_NE(s, nullptr) << std::get<ScenarioError>(parsed).message;
+        EXPECT_EQ(s->events.size(), c.events) << c.text;
+        EXPECT_EQ(warning, c.warning.empty() ? "untouched" : c.warning) << c.text;
+    }
+    // A line that is refused stays refused even in front of a cut one.
+    auto parsed = parse_scenario("at 1 wiggle\nat 2 snap", "t.scn");
+    ASSERT_TRUE(std::holds_alternative<ScenarioError>(parsed));
+    EXPECT_EQ(std::get<ScenarioError>(parsed).message.rfind("t.scn:1: unknown event", 0), 0U);
+}
+
+TEST(ScenarioParse, TheFileNameIsShownEscaped) {
+    auto parsed = parse_scenario("at 1 wiggle\n", "dir/\x1b]0;x\x07.scn");
+    ASSERT_TRUE(std::holds_alternative<ScenarioError>(parsed));
+    EXPECT_EQ(std::get<ScenarioError>(parsed).message.rfind("dir/\\x1b]0;x\\x07.scn:1: ", 0), 0U)
+        << std::get<ScenarioError>(parsed).message;
+    const auto unread = read_scenario_file("missing-\x1b[2J.scn");
+    ASSERT_TRUE(std::holds_alternative<ScenarioError>(unread));
+    EXPECT_EQ(std::get<ScenarioError>(unread).message,
+              "missing-\\x1b[2J.scn: cannot read: No such file or directory");
 }
 
 TEST(ScenarioParse, ABadLineShowsItsControlCharactersAndMalformedBytesEscaped) {

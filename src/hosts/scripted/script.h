@@ -2,7 +2,11 @@
 // events, display refusals, the end of the run); a scenario file is parsed into one.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,10 +30,67 @@ struct Costs {
 struct KeysEvent {
     std::vector<KeyString> keys;
 };
+
+// The counts of an axis event: one count, or a sequence whose last value holds. A single
+// count, all that a recording holds and millions of them in a long one, is kept without an
+// allocation of its own; a sequence lives on the heap, in one piece.
+class AxisCounts {
+public:
+    using value_type = std::int16_t;
+    using const_iterator = const std::int16_t*;
+    using iterator = const_iterator;
+
+    AxisCounts() = default;
+    AxisCounts(std::initializer_list<std::int16_t> counts) {
+        for (const std::int16_t count : counts) {
+            push_back(count);
+        }
+    }
+    AxisCounts(const AxisCounts& other)
+        : many_(other.many_ ? std::make_unique<std::vector<std::int16_t>>(*other.many_) : nullptr),
+          size_(other.size_),
+          one_(other.one_) {}
+    AxisCounts(AxisCounts&&) noexcept = default;
+    AxisCounts& operator=(const AxisCounts& other) {
+        if (this != &other) {
+            *this = AxisCounts(other);
+        }
+        return *this;
+    }
+    AxisCounts& operator=(AxisCounts&&) noexcept = default;
+    ~AxisCounts() = default;
+
+    void push_back(std::int16_t count) {
+        if (size_ == 0) {
+            one_ = count;
+        } else {
+            if (!many_) {
+                many_ = std::make_unique<std::vector<std::int16_t>>(1, one_);
+            }
+            many_->push_back(count);
+        }
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const std::int16_t* begin() const { return many_ ? many_->data() : &one_; }
+    const std::int16_t* end() const { return begin() + size_; }
+    std::int16_t operator[](std::size_t i) const { return begin()[i]; }
+
+    friend bool operator==(const AxisCounts& a, const AxisCounts& b) {
+        return a.size_ == b.size_ && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    std::unique_ptr<std::vector<std::int16_t>> many_;  // two counts or more
+    std::size_t size_ = 0;
+    std::int16_t one_ = 0;                             // the only count
+};
+
 struct AxisEvent {
-    int axis = 0;                      // 0 X, 1 Y
-    bool silent = false;               // the axis stops answering
-    std::vector<std::int16_t> counts;  // one count, or a sequence whose last value holds
+    int axis = 0;         // 0 X, 1 Y
+    bool silent = false;  // the axis stops answering
+    AxisCounts counts;    // one count, or a sequence whose last value holds
 };
 struct ButtonEvent {
     int button = 0;  // 0 A, 1 B
@@ -56,6 +117,8 @@ struct Scenario {
     std::int64_t clock_start_us = 12LL * 3600 * 1'000'000;  // time of day at start
     Costs costs;
     std::vector<Refusal> refusals;
+    // A scenario file without an end line ends a second after its last event, and not
+    // before 600 s.
     std::int64_t end_us = 600LL * 1'000'000;
     std::vector<Event> events;  // sorted by time, equal times in file order
 };

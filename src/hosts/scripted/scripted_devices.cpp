@@ -32,6 +32,21 @@ ScriptedDevices::ScriptedDevices(const Scenario& scenario)
     // next_stop_us_ is 0, so the first call applies the events of time 0.
 }
 
+ScriptedDevices::ScriptedDevices(Scenario&& scenario)
+    : costs_(scenario.costs),
+      clock_start_us_(scenario.clock_start_us),
+      end_us_(scenario.end_us),
+      owned_events_(std::move(scenario.events)),
+      events_(owned_events_),
+      latches_{ButtonLatch(clock_start_us_), ButtonLatch(clock_start_us_)} {}
+
+void ScriptedDevices::on_watch(std::int64_t every_us, std::function<bool()> watch) {
+    watch_ = std::move(watch);
+    watch_every_us_ = std::max<std::int64_t>(every_us, 1);
+    next_watch_us_ = now_us_ + watch_every_us_;
+    next_stop_us_ = std::min(next_stop_us_, next_watch_us_);
+}
+
 void ScriptedDevices::apply_due_events() {
     while (next_event_ < events_.size() && events_[next_event_].time_us <= now_us_) {
         apply(events_[next_event_]);
@@ -44,6 +59,15 @@ void ScriptedDevices::apply_due_events() {
     next_stop_us_ = end_us_;
     if (next_event_ < events_.size()) {
         next_stop_us_ = std::min(next_stop_us_, events_[next_event_].time_us);
+    }
+    if (watch_) {
+        if (now_us_ >= next_watch_us_) {
+            next_watch_us_ = now_us_ + watch_every_us_;
+            if (!watch_()) {
+                throw RunStopped{};
+            }
+        }
+        next_stop_us_ = std::min(next_stop_us_, next_watch_us_);
     }
 }
 
@@ -58,7 +82,7 @@ void ScriptedDevices::apply(const Event& event) {
             axis.answering = false;
         } else {
             axis.answering = true;
-            axis.counts = axis_event->counts;
+            axis.counts = &axis_event->counts;
             axis.next = 0;
         }
     } else if (const auto* button_event = std::get_if<ButtonEvent>(&event.what)) {
@@ -80,8 +104,8 @@ std::int16_t ScriptedDevices::read_axis(int axis_number) {
     }
     Axis& axis = axes_[static_cast<std::size_t>(axis_number)];
     if (axis.answering) {
-        axis.count = axis.counts[axis.next];
-        if (axis.next + 1 < axis.counts.size()) {
+        axis.count = (*axis.counts)[axis.next];
+        if (axis.next + 1 < axis.counts->size()) {
             ++axis.next;
         }
     }
@@ -157,10 +181,17 @@ void ScriptedDevices::fault_seen(FaultKind kind) {
 }
 
 void ScriptedDevices::log(std::string_view event) {
-    log_ += format_time_us(now_us_);
-    log_ += ' ';
-    log_ += event;
-    log_ += '\n';
+    std::string& out = log_sink_ ? sink_line_ : log_;
+    if (log_sink_) {
+        out.clear();  // the buffer is kept for its capacity
+    }
+    out += format_time_us(now_us_);
+    out += ' ';
+    out += event;
+    out += '\n';
+    if (log_sink_) {
+        log_sink_(sink_line_);
+    }
 }
 
 }  // namespace axisprobe::scripted

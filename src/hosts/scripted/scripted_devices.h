@@ -21,11 +21,21 @@ namespace axisprobe::scripted {
 // Thrown out of a device call when the scenario's end time is reached. It derives from
 // neither Fault nor ProgramEnd, so the program cannot catch it and it reaches the runner.
 struct ScenarioEnd {};
+// Thrown out of a device call when the watch (on_watch) says the run is to stop, and out
+// of a snapshot's handler for the same reason; like ScenarioEnd it reaches the runner.
+struct RunStopped {};
 
 class ScriptedDevices final : public Devices {
 public:
-
+    // Follows the scenario's events where they are, without a copy: the scenario must
+    // outlive the devices.
     explicit ScriptedDevices(const Scenario& scenario);
+    // Takes the events with it.
+    explicit ScriptedDevices(Scenario&& scenario);
+    // A const temporary can be neither followed (it dies first) nor taken.
+    explicit ScriptedDevices(const Scenario&& scenario) = delete;
+    ScriptedDevices(const ScriptedDevices&) = delete;
+    ScriptedDevices& operator=(const ScriptedDevices&) = delete;
 
     KeyString poll_key() override {
         reach_stops();
@@ -43,17 +53,24 @@ public:
 
     // Virtual time since the program started.
     std::int64_t now_us() const { return now_us_; }
-    // Appends one events.log line stamped with the current virtual time.
+    // Appends one events.log line stamped with the current virtual time, to events_log()
+    // or, once on_log has given one, to the sink.
     void log(std::string_view event);
     const std::string& events_log() const { return log_; }
+    // Each events.log line (with its newline) from now on goes to the sink, not into memory.
+    void on_log(std::function<void(std::string_view line)> sink) { log_sink_ = std::move(sink); }
     // Called when a snap event takes effect, with the snapshot's name.
     void on_snap(std::function<void(const std::string&)> handler) { snap_ = std::move(handler); }
+    // Asks the watch at the first call at or after every every_us of virtual time; when it
+    // answers false, the call throws RunStopped. It rides on the stop that events and the
+    // end already make, so a call costs nothing more.
+    void on_watch(std::int64_t every_us, std::function<bool()> watch);
 
 private:
     struct Axis {
         bool answering = false;
         std::int16_t count = 0;
-        std::vector<std::int16_t> counts;  // what the next reads return; the last holds
+        const AxisCounts* counts = nullptr;  // what the next reads return; the last holds
         std::size_t next = 0;
     };
 
@@ -72,7 +89,8 @@ private:
     Costs costs_;
     std::int64_t clock_start_us_;
     std::int64_t end_us_;
-    std::vector<Event> events_;
+    std::vector<Event> owned_events_;  // empty unless the scenario was handed over
+    const std::vector<Event>& events_;
     std::size_t next_event_ = 0;
 
     std::int64_t now_us_ = 0;
@@ -86,7 +104,12 @@ private:
     std::int64_t sounding_until_us_ = 0;
 
     std::string log_;
+    std::function<void(std::string_view)> log_sink_;
+    std::string sink_line_;  // the line on its way to the sink
     std::function<void(const std::string&)> snap_;
+    std::function<bool()> watch_;
+    std::int64_t watch_every_us_ = 0;
+    std::int64_t next_watch_us_ = 0;
 };
 
 }  // namespace axisprobe::scripted

@@ -1,0 +1,134 @@
+// The replay tool's options, usage errors, --help and --version. Every argument quoted in
+// a message is escaped, so that a name cannot drive the terminal that shows it.
+#include "replay/arguments.h"
+
+#include "harness/scenario.h"
+#include "machine/escaped_text.h"
+
+namespace axisprobe::replay {
+
+namespace {
+
+constexpr std::string_view usage_line =
+    "usage: axisprobe-replay SCENARIO --out DIR [--max-seconds N]\n";
+
+constexpr std::string_view help_text =
+    "Runs AXISPROBE on a virtual clock with scripted devices, as SCENARIO says, and\n"
+    "writes into DIR NAME.txt and NAME.png for every snap of the scenario, final.txt\n"
+    "and final.png (the screen when the run ended) and events.log. Each file is written\n"
+    "whole under a temporary name and then renamed into place.\n"
+    "\n"
+    "DIR is made if missing. A folder that holds other files is refused; one that\n"
+    "axisprobe-replay wrote into before (it leaves a file .axisprobe-replay there) is\n"
+    "used again, its last final.txt, final.png and events.log removed first.\n"
+    "\n"
+    "A last line without its newline (a recording cut short) is dropped with a warning.\n"
+    "Without an end line the run ends a second after the last event, and not before\n"
+    "600 s, so the recording of a killed session replays to its end.\n"
+    "\n"
+    "  --out DIR, --out=DIR   the output folder\n"
+    "  --max-seconds N        stop the run after N seconds of real time (exit status 1;\n"
+    "                         the files written stay whole, the final screen among them)\n"
+    "  -h, --help             show this help and exit\n"
+    "  --version              show the version and exit\n"
+    "  --                     what follows is the scenario even if it starts with '-'\n"
+    "\n"
+    "A run of more than two seconds shows how far it has got on standard error, when\n"
+    "that is a terminal.\n"
+    "\n"
+    "Exit status: 0 the program ended by itself, 3 the scenario's end came first,\n"
+    "1 an output file could not be written, the output folder was refused, the run was\n"
+    "stopped by --max-seconds or memory ran out, 2 bad arguments or a scenario that\n"
+    "could not be read or was refused.\n";
+
+Outcome usage_error(const std::string& what) {
+    return {status_refused, "",
+            "axisprobe-replay: " + what + "\n" + std::string(usage_line) +
+                "Try 'axisprobe-replay --help' for more.\n"};
+}
+
+// Whether args[i] is OPTION, as "OPTION VALUE" (i then moves past VALUE) or as
+// "OPTION=VALUE"; value is left empty when nothing follows OPTION.
+bool is_option(std::span<const std::string_view> args, std::size_t& i, std::string_view option,
+               std::optional<std::string_view>& value) {
+    const std::string_view arg = args[i];
+    if (arg == option) {
+        if (i + 1 < args.size()) {
+            value = args[++i];
+        }
+        return true;
+    }
+    if (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
+        arg[option.size()] == '=') {
+        value = arg.substr(option.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::variant<Arguments, Outcome> read_arguments(std::span<const std::string_view> args) {
+    Arguments read;
+    bool have_scenario = false;
+    bool have_out = false;
+    bool options_done = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (options_done || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (have_scenario) {
+                return usage_error("one scenario at a time: " + in_quotes(read.scenario) +
+                                   " and " + in_quotes(arg) + " were given");
+            }
+            if (arg.empty()) {
+                return usage_error("the scenario's name is empty");
+            }
+            read.scenario = arg;
+            have_scenario = true;
+        } else if (arg == "--") {
+            options_done = true;
+        } else if (arg == "-h" || arg == "--help") {
+            return Outcome{0, std::string(usage_line) + std::string(help_text), ""};
+        } else if (arg == "--version") {
+            return Outcome{0, "axisprobe-replay " AXISPROBE_VERSION "\n", ""};
+        } else if (std::optional<std::string_view> out; is_option(args, i, "--out", out)) {
+            if (!out) {
+                return usage_error("--out needs the output folder after it");
+            }
+            if (have_out) {
+                return usage_error("--out is given twice");
+            }
+            if (out->empty()) {
+                return usage_error("the output folder's name is empty");
+            }
+            read.out = *out;
+            have_out = true;
+        } else if (std::optional<std::string_view> max;
+                   is_option(args, i, "--max-seconds", max)) {
+            if (!max) {
+                return usage_error("--max-seconds needs a number of seconds after it");
+            }
+            if (read.max_real_us) {
+                return usage_error("--max-seconds is given twice");
+            }
+            const auto us = scripted::parse_time_us(*max);
+            if (!us || *us == 0) {
+                return usage_error(
+                    "--max-seconds takes seconds above 0 with up to six decimals, not " +
+                    in_quotes(*max));
+            }
+            read.max_real_us = *us;
+        } else {
+            return usage_error("unknown option " + in_quotes(arg));
+        }
+    }
+    if (!have_scenario) {
+        return usage_error("no scenario given");
+    }
+    if (!have_out) {
+        return usage_error("no output folder given (--out DIR)");
+    }
+    return read;
+}
+
+}  // namespace axisprobe::replay
