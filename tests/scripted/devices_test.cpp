@@ -8,6 +8,7 @@
 
 #include "harness/scenario.h"
 #include "machine/clock_tick.h"
+#include "scripted/headless_display.h"
 #include "scripted/scripted_devices.h"
 
 namespace axisprobe::scripted {
@@ -248,6 +249,31 @@ TEST(ScriptedDevices, TickCountCarriesOverMidnight) {
     EXPECT_EQ(tick_instants_before(day_us), 1'573'043);
     EXPECT_EQ(tick_instants_before(day_us + 1), 1'573'044);
     EXPECT_EQ(tick_instants_before(32'768'000'000), tick_instants_before(32'768'000'001) - 1);  // an exact instant
+}
+
+// A grid refusal refuses that grid alone: its columns and rows both, in any mode.
+TEST(HeadlessDisplay, AGridRefusalMatchesColumnsAndRowsBoth) {
+    HeadlessDisplay display(scenario("display refuse grid 40x50\n").refusals);
+    const struct {
+        int columns;
+        int rows;
+        bool shown;
+    } cases[] = {
+        {40, 50, false}, {40, 25, true}, {80, 50, true}, {80, 25, true}, {50, 40, true},
+    };
+    for (const auto& c : cases) {
+        for (const Mode mode : {Mode::text, Mode::vga16}) {
+            EXPECT_EQ(display.can_show_grid(mode, c.columns, c.rows), c.shown)
+                << c.columns << "x" << c.rows;
+        }
+    }
+    EXPECT_TRUE(display.can_show_mode(Mode::text));
+    EXPECT_TRUE(display.can_show_mode(Mode::vga16));
+
+    HeadlessDisplay no_vga(scenario("display refuse mode vga16\n").refusals);
+    EXPECT_FALSE(no_vga.can_show_mode(Mode::vga16));
+    EXPECT_TRUE(no_vga.can_show_mode(Mode::text));
+    EXPECT_TRUE(no_vga.can_show_grid(Mode::text, 40, 50));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // to the keyboard's codes and equal times keep file order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "harness/scenario.h"
 
@@ -135,6 +137,72 @@ TEST(ScenarioParse, EqualTimesKeepFileOrder) {
         names.push_back(std::get<SnapEvent>(e.what).name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"first", "a", "b", "c", "d"}));
+}
+
+// More equal-time events than a sort handles by insertion, and out of order, so that
+// only a stable sort keeps them as the file gives them: of each kind.
+TEST(ScenarioParse, ManyEqualTimeEventsOfEachKindKeepFileOrder) {
+    constexpr int many = 40;
+    std::string text = "end 5\n";
+    for (int i = 0; i < many; ++i) {
+        text += "at 1 axis x " + std::to_string(i) + "\n";
+        text += "at 1 key '" + std::string(1, static_cast<char>('A' + i % 26)) + "'\n";
+        text += std::string("at 1 button a ") + (i % 2 == 0 ? "down" : "up") + "\n";
+        text += "at 1 snap s" + std::to_string(i) + "\n";
+    }
+    text += "at 0.5 axis y 7\n";  // earlier than all the others, last in the file
+    const Scenario s = parse_ok(text);
+    ASSERT_EQ(s.events.size(), 4U * many + 1);
+    EXPECT_EQ(std::get<AxisEvent>(s.events[0].what).axis, 1);
+    std::vector<int> lines;
+    for (std::size_t i = 1; i < s.events.size(); ++i) {
+        lines.push_back(s.events[i].line);
+    }
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+    std::vector<std::int16_t> counts;
+    std::string keys;
+    std::vector<bool> downs;
+    std::vector<std::string> snaps;
+    for (const Event& e : s.events) {
+        if (const auto* a = std::get_if<AxisEvent>(&e.what); a != nullptr && a->axis == 0) {
+            counts.push_back(a->counts[0]);
+        } else if (const auto* k = std::get_if<KeysEvent>(&e.what)) {
+            keys += static_cast<char>(k->keys.at(0)[0]);
+        } else if (const auto* b = std::get_if<ButtonEvent>(&e.what)) {
+            downs.push_back(b->down);
+        } else if (const auto* snap = std::get_if<SnapEvent>(&e.what)) {
+            snaps.push_back(snap->name);
+        }
+    }
+    for (int i = 0; i < many; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(counts.at(at), i);
+        EXPECT_EQ(keys.at(at), 'A' + i % 26);
+        EXPECT_EQ(downs.at(at), i % 2 == 0);
+        EXPECT_EQ(snaps.at(at), "s" + std::to_string(i));
+    }
+}
+
+// A clock line's fraction is hundredths: one digit is tenths, never hundredths.
+TEST(ScenarioParse, ClockLinesReadTheirFractionAsHundredths) {
+    constexpr std::int64_t noon_us = 12LL * 3600 * 1'000'000;
+    const struct {
+        const char* clock;
+        std::int64_t us;
+    } cases[] = {
+        {"00:00:00", 0},
+        {"12:00:00", noon_us},
+        {"12:00:00.5", noon_us + 500'000},
+        {"12:00:00.50", noon_us + 500'000},
+        {"12:00:00.05", noon_us + 50'000},
+        {"12:00:00.9", noon_us + 900'000},
+        {"23:59:59.99", 86'399'990'000},
+        {"07:08:09.1", ((7LL * 60 + 8) * 60 + 9) * 1'000'000 + 100'000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_ok(std::string("clock ") + c.clock + "\n").clock_start_us, c.us)
+            << c.clock;
+    }
 }
 
 TEST(ScenarioParse, BadLinesAreRefusedWithFileAndLine) {
