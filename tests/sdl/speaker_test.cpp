@@ -198,7 +198,8 @@ struct SpeakerTest : ::testing::Test {
             {
                 SdlDevices devices(rig.clock, nullptr);
                 EXPECT_TRUE(devices.audible());
-                // As the program's title screen would, let the output run a while first.
+                // As after an earlier sound, the output runs a while first: a rest opens it.
+                devices.tone(0, 1);
                 rig.clock.sleep_until(rig.clock.now_us() + 100'000);
                 calls(devices, rig.clock);
                 rig.clock.sleep_until(rig.clock.now_us() + 100'000);
