@@ -308,15 +308,20 @@ test("a calibration's tones sound one after another, the last two back to back",
   await page.waitForFunction(() => window.tones.length >= 8, {timeout: patience_ms});
   const tones = await page.evaluate(() => window.tones);
   assert.deepEqual(tones.map(t => t.hz), [350, 350, 400, 350, 400, 100, 800, 800]);
+  // The program queues each tone for the end of the one before (the last two and the
+  // beeps back to back); the audio context's clock moves in whole buffers, so in its time
+  // a start may come some milliseconds off, but never a tone's length.
+  const slack_s = 0.02;
+  const described = tones.map(t => `${t.hz} Hz at ${t.start.toFixed(4)} s`).join(', ');
   for (let i = 1; i < tones.length; ++i) {
     const endBefore = tones[i - 1].start + tones[i - 1].seconds;
-    assert.ok(tones[i].start >= endBefore - 1e-3,
-              `tone ${i} (${tones[i].hz} Hz) starts ${endBefore - tones[i].start} s before the one before ends`);
+    assert.ok(tones[i].start >= endBefore - slack_s,
+              `tone ${i} starts ${(endBefore - tones[i].start).toFixed(4)} s before the one before ends: ${described}`);
   }
   for (const i of [5, 6, 7]) {
     const endBefore = tones[i - 1].start + tones[i - 1].seconds;
-    assert.ok(Math.abs(tones[i].start - endBefore) < 5e-3,
-              `tone ${i} (${tones[i].hz} Hz) starts ${tones[i].start - endBefore} s after the one before`);
+    assert.ok(Math.abs(tones[i].start - endBefore) < slack_s,
+              `tone ${i} starts ${(tones[i].start - endBefore).toFixed(4)} s after the one before ends: ${described}`);
   }
   assert.deepEqual(problems, []);
   await page.close();
