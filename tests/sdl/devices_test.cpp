@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <ctime>
+#include <utility>
 
 #include "../machine/fake_live_host.h"
 #include "sdl/sdl_devices.h"
@@ -94,6 +95,25 @@ TEST(SdlDevicesIdle, TheDesktopsStagesPollByPoll) {
         const std::int64_t slept =
             host.sleeps.size() == before ? 0 : host.sleeps.back().to_us - host.sleeps.back().from_us;
         ASSERT_EQ(slept, expected) << "poll " << poll;
+    }
+}
+
+TEST(SdlDevicesPort, TheDesktopsWaitSpinsBetweenTwoAndAHundredMicroseconds) {
+    // Through the live rules with a host whose sleeps wake late by these amounts.
+    for (const auto& [late_us, spin_us] : {std::pair<std::int64_t, std::int64_t>{0, 2},
+                                           {400, 100}}) {
+        FakeHost host;
+        host.late_us = late_us;
+        host.stick = [](std::int64_t) {
+            StickReading reading;
+            reading.counts = {std::int16_t{128}, std::int16_t{128}};
+            return reading;
+        };
+        LiveDevices devices(host, 0, SdlDevices::timing);
+        for (int read = 0; read < 300; ++read) {
+            devices.read_axis(0);
+        }
+        EXPECT_EQ(devices.spin_now_us(), spin_us) << "sleeps " << late_us << " us late";
     }
 }
 
