@@ -103,14 +103,18 @@ TEST_F(PageDevices, PortReadsTakeTheirTimeOnThePacedClockWithoutSpinning) {
 }
 
 TEST_F(PageDevices, AKeyWaitSleepsAFrameAtATimeAndKeysComeIn) {
+    // Three seconds at a title: about sixty sleeps of a frame each a second, however long
+    // the wait goes on (a longer sleep would hold a key back for more than a frame).
     const std::int64_t start = fake_browser().real_us;
-    while (fake_browser().real_us < start + 1'000'000) {
+    while (fake_browser().real_us < start + 3'000'000) {
         EXPECT_TRUE(devices->poll_key().empty());
     }
-    // About sixty sleeps of a frame each in the second, a handful of quick polls before.
     const auto& sleeps = fake_browser().sleeps_ms;
-    EXPECT_GE(sleeps.size(), 55U);
-    EXPECT_LE(sleeps.size(), 70U);
+    EXPECT_GE(sleeps.size(), 3 * 55U);
+    EXPECT_LE(sleeps.size(), 3 * 70U);
+    for (const int ms : sleeps) {
+        ASSERT_LE(ms, 18);
+    }
     EXPECT_TRUE(fake_browser().press(KeyEvent{"F3", "F3"}));
     EXPECT_FALSE(fake_browser().press(KeyEvent{"F12", "F12"}));
     EXPECT_FALSE(fake_browser().press(KeyEvent{"ShiftLeft", "Shift"}));
