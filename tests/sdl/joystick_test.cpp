@@ -1,4 +1,5 @@
-// Joystick A and the emulated game port against SDL's virtual joysticks.
+// Joystick A and the emulated game port against SDL's virtual joysticks: counts and port
+// times, sticks plugged in and out, and another stick's buttons left alone.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,30 @@ TEST_F(JoystickTest, AnUnpluggedStickIsReplacedByTheNext) {
     devices->read_axis(0);  // the removal arrives with this read
     EXPECT_EQ(devices->joystick().instance_id(), second.id());
     EXPECT_EQ(devices->read_axis(0), 255);
+}
+
+TEST_F(JoystickTest, TheButtonsOfASecondStickAreNotJoystickAs) {
+    VirtualStick first;
+    VirtualStick second;
+    start();
+    ASSERT_EQ(devices->joystick().instance_id(), first.id());
+    second.button(0, true);
+    second.button(1, true);
+    // Passes for longer than a clock tick: neither the state nor the latch sees them.
+    const std::int64_t until = rig.clock.now_us() + 150'000;
+    while (rig.clock.now_us() < until) {
+        devices->read_axis(0);
+        devices->read_axis(1);
+        EXPECT_EQ(devices->button_down(Button::a), 0);
+        EXPECT_EQ(devices->button_down(Button::b), 0);
+    }
+    EXPECT_EQ(devices->button_latched(Button::a), 0);
+    EXPECT_EQ(devices->button_latched(Button::b), 0);
+    // Joystick A's own button shows.
+    first.button(1, true);
+    devices->read_axis(0);
+    EXPECT_EQ(devices->button_down(Button::b), 1);
+    EXPECT_EQ(devices->button_down(Button::a), 0);
 }
 
 TEST_F(JoystickTest, AStickWithOneAxisIsNotTaken) {
