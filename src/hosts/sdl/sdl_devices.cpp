@@ -38,6 +38,9 @@ void SdlDevices::stick_changed(std::int64_t day_time_us) {
     for (int b = 0; b < 2; ++b) {
         set_button(static_cast<std::size_t>(b), day_time_us, stick_.button(b));
     }
+    if (display_ != nullptr) {
+        display_->set_title(stick_.title());  // the window names the stick in use
+    }
 }
 
 void SdlDevices::record_to(record::Recorder* recorder) {
