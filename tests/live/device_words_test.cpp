@@ -111,9 +111,13 @@ TEST(DeviceWords, WhatADeviceLacksForTheChoice) {
              c.buttons_asked = true;
          },
          0, pad, "its mapping has no paddle1; has 11 buttons, no button 11"},
-        {"names on a joystick without a mapping",
-         [](DeviceChoice& c) { c.axes = {Control::named("rightx"), Control::numbered(1)}; }, 0,
-         stick, "is not a game controller, so no axis is called rightx"},
+        {"names on a joystick without a mapping: one lack, in its place among the others",
+         [](DeviceChoice& c) {
+             c.axes = {Control::numbered(7), Control::named("rightx")};
+             c.buttons = {Control::named("a"), Control::named("a")};
+             c.buttons_asked = true;
+         },
+         0, stick, "has 3 axes, no axis 7; is not a game controller, so it has no rightx, no a"},
         {"an axis and a button lacking",
          [](DeviceChoice& c) {
              c.axes = {Control::numbered(0), Control::numbered(3)};

@@ -104,6 +104,24 @@ TEST_F(JoystickTest, AnUnpluggedStickIsReplacedByTheNext) {
     EXPECT_EQ(devices->read_axis(0), 255);
 }
 
+TEST_F(JoystickTest, TheWindowTitleNamesTheStickInUseAsSticksComeAndGo) {
+    EXPECT_EQ(display.title(), "AXISPROBE");
+    start();
+    EXPECT_EQ(display.title(), "AXISPROBE: no joystick");
+    auto pad = std::make_unique<VirtualStick>(testing::StickShape{"Plugged Pad", 2, 1});
+    devices->read_axis(0);  // the arrival comes with this read
+    EXPECT_EQ(display.title(), "AXISPROBE: Plugged Pad, axes 0,1, button 0, no B");
+    auto second = std::make_unique<VirtualStick>(testing::StickShape{"Second Pad", 4, 2});
+    devices->read_axis(0);
+    EXPECT_EQ(display.title(), "AXISPROBE: Plugged Pad, axes 0,1, button 0, no B");
+    pad->detach();
+    devices->read_axis(0);
+    EXPECT_EQ(display.title(), "AXISPROBE: Second Pad, axes 0,1, buttons 0,1");
+    second->detach();
+    devices->read_axis(0);
+    EXPECT_EQ(display.title(), "AXISPROBE: no joystick");
+}
+
 TEST_F(JoystickTest, AStickWithOneAxisIsNotTaken) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;

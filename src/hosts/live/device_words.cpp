@@ -42,10 +42,6 @@ std::string control_lack(const Control& control, const DeviceInfo& device, bool 
         }
         return words;
     }
-    if (!device.game_controller) {
-        return "is not a game controller, so no " + std::string(one) + " is called " +
-               control.name;
-    }
     for (const OtherBinding& other : device.other_bindings) {
         if (other.name == control.name) {
             return control.name + " is " + std::string(kind_words(other.kind)) + " on this pad";
@@ -115,9 +111,21 @@ std::optional<std::string> lack(const DeviceChoice& choice, int index, const Dev
         return std::nullopt;
     }
     std::vector<std::string> lacks;
+    // Names on a joystick without a mapping make one lack, however many are asked for; it
+    // takes the place of the first.
+    std::vector<std::string> unnamed;
     const auto note = [&](const Control& control, int count,
                           const std::vector<Binding>& bindings, bool axis) {
         if (control_number(control, count, bindings)) {
+            return;
+        }
+        if (!control.name.empty() && !device.game_controller) {
+            if (unnamed.empty()) {
+                lacks.emplace_back();
+            }
+            if (std::find(unnamed.begin(), unnamed.end(), control.name) == unnamed.end()) {
+                unnamed.push_back(control.name);
+            }
             return;
         }
         std::string words = control_lack(control, device, axis);
@@ -135,7 +143,15 @@ std::optional<std::string> lack(const DeviceChoice& choice, int index, const Dev
     }
     std::string joined;
     for (const std::string& words : lacks) {
-        joined += (joined.empty() ? "" : "; ") + words;
+        joined += joined.empty() ? "" : "; ";
+        if (!words.empty()) {
+            joined += words;
+            continue;
+        }
+        joined += "is not a game controller, so it has no ";
+        for (std::size_t i = 0; i < unnamed.size(); ++i) {
+            joined += (i == 0 ? "" : ", no ") + unnamed[i];
+        }
     }
     return joined;
 }
