@@ -129,6 +129,31 @@ TEST_F(JoystickTest, TheButtonsOfASecondStickAreNotJoystickAs) {
     EXPECT_EQ(devices->button_down(Button::a), 0);
 }
 
+TEST_F(JoystickTest, TheWindowTitleNamesTheStickInUseAsSticksComeAndGo) {
+    EXPECT_EQ(display.title(), "AXISPROBE");
+    start();
+    // Reads for longer than the devices leave between two asks for SDL's events.
+    const auto settle = [&] {
+        const std::int64_t until = rig.clock.now_us() + 10'000;
+        while (rig.clock.now_us() < until) {
+            devices->read_axis(0);
+        }
+    };
+    EXPECT_EQ(display.title(), "AXISPROBE: no joystick");
+    auto pad = std::make_unique<VirtualStick>(testing::StickShape{"Plugged Pad", 2, 1});
+    settle();
+    EXPECT_EQ(display.title(), "AXISPROBE: Plugged Pad, axes 0,1, button 0, no B");
+    auto second = std::make_unique<VirtualStick>(testing::StickShape{"Second Pad", 4, 2});
+    settle();
+    EXPECT_EQ(display.title(), "AXISPROBE: Plugged Pad, axes 0,1, button 0, no B");
+    pad->detach();
+    settle();
+    EXPECT_EQ(display.title(), "AXISPROBE: Second Pad, axes 0,1, buttons 0,1");
+    second->detach();
+    settle();
+    EXPECT_EQ(display.title(), "AXISPROBE: no joystick");
+}
+
 TEST_F(JoystickTest, AStickWithOneAxisIsNotTaken) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;

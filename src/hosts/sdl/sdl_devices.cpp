@@ -39,11 +39,18 @@ SdlDevices::SdlDevices(const LiveClock& clock, SdlDisplay* display, live::Device
       stick_(std::move(choice)),
       speaker_(std::make_unique<Speaker>(clock)) {
     SDL_StartTextInput();
+    show_stick();
 }
 
 SdlDevices::~SdlDevices() = default;
 
 bool SdlDevices::audible() const { return speaker_->audible(); }
+
+void SdlDevices::show_stick() {
+    if (display_ != nullptr) {
+        display_->set_title(stick_.title());  // the window names the stick in use
+    }
+}
 
 void SdlDevices::record_to(record::Recorder* recorder) {
     watch(nullptr);
@@ -83,10 +90,14 @@ void SdlDevices::Intake::handle(SdlDevices& devices, const SDL_Event& event) {
         // The stick's buttons are read from its state at every call: their events need
         // nothing here.
         case SDL_JOYDEVICEADDED:
-            devices.stick_.device_added(event.jdevice.which);
+            if (devices.stick_.device_added(event.jdevice.which)) {
+                devices.show_stick();
+            }
             break;
         case SDL_JOYDEVICEREMOVED:
-            devices.stick_.device_removed(event.jdevice.which);
+            if (devices.stick_.device_removed(event.jdevice.which)) {
+                devices.show_stick();
+            }
             break;
         default:
             break;

@@ -50,6 +50,9 @@ private:
     struct Intake;
     struct RecorderWatch;
 
+    // Names the stick in use in the window's title.
+    void show_stick();
+
     std::int64_t now_us() override { return clock_.now_us(); }
     void sleep_until(std::int64_t deadline_us) override;
     void pump_events(LiveDevices& devices, bool ask_system) override;
