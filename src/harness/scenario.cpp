@@ -1,9 +1,7 @@
 // The scenario parser: one directive a line, every line checked before anything runs.
 #include "harness/scenario.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +13,7 @@
 #include <utility>
 
 #include "machine/escaped_text.h"
+#include "system/system.h"
 
 namespace axisprobe::scripted {
 
@@ -539,10 +538,11 @@ std::variant<std::string, ScenarioError> read_scenario_file(const std::string& p
     const auto refused = [&](const std::string& reason) {
         return ScenarioError{escaped(path) + ": cannot read: " + reason};
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return refused(std::strerror(errno));
+    const system::Opened opened = system::open_to_read(path);
+    if (opened.fd < 0) {
+        return refused(std::strerror(opened.error));
     }
+    const int fd = opened.fd;
     std::string text;
     int error = 0;
     struct stat st {};
@@ -553,7 +553,7 @@ std::variant<std::string, ScenarioError> read_scenario_file(const std::string& p
         }
         char buffer[65536];
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            const std::int64_t n = system::read_some(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -569,7 +569,7 @@ std::variant<std::string, ScenarioError> read_scenario_file(const std::string& p
     } catch (const std::bad_alloc&) {
         error = ENOMEM;
     }
-    ::close(fd);
+    system::close_file(fd);
     if (error != 0) {
         return refused(std::strerror(error));
     }

@@ -2,7 +2,6 @@
 // they choose, or, without a graphical display, on the terminal, where the program finds
 // no 40 x 50 grid and shows its display-requirement message, which is then written to
 // standard output; it could not run, so that ends with status 1.
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "machine/escaped_text.h"
 #include "machine/screen.h"
 #include "record/recorder.h"
+#include "system/system.h"
 #include "terminal/terminal_devices.h"
 #include "terminal/terminal_display.h"
 
@@ -114,9 +114,9 @@ int list_joysticks() {
 }
 #endif
 
-int start(int argc, char** argv) {
+int start(const std::vector<std::string>& words) {
     using namespace axisprobe::live;
-    const std::vector<std::string_view> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
+    const std::vector<std::string_view> args(words.begin(), words.end());
     const std::variant<Options, OptionError> parsed = parse_options(args);
     if (const auto* refused = std::get_if<OptionError>(&parsed)) {
         std::cerr << "axisprobe: " << refused->message << "\n"
@@ -169,10 +169,11 @@ int start(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef SIGXFSZ
-    // A file-size limit is then a write error that the recorder reports, not the end.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
-    return axisprobe::live::run_to_the_end("axisprobe", std::cerr,
-                                           [&] { return start(argc, argv); });
+    // A file-size limit is then a write error that the recorder reports, not the end. On
+    // Windows the program has a window and no console: it writes to the one it was
+    // started from.
+    axisprobe::system::start_program(axisprobe::system::Console::parent);
+    return axisprobe::live::run_to_the_end("axisprobe", std::cerr, [&] {
+        return start(axisprobe::system::arguments(argc, argv));
+    });
 }

@@ -1,7 +1,4 @@
 // axisprobe-replay: runs a scenario headless on the scripted platform and writes snapshots.
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -17,6 +14,7 @@
 #include "harness/scenario.h"
 #include "replay/arguments.h"
 #include "replay/run_watch.h"
+#include "system/system.h"
 
 namespace {
 
@@ -55,7 +53,7 @@ int replay(const Arguments& args) {
     }
     const Scenario& scenario = std::get<Scenario>(parsed);
 
-    RunWatch watch(scenario.end_us, args.max_real_us, ::isatty(STDERR_FILENO) ? STDERR_FILENO : -1);
+    RunWatch watch(scenario.end_us, args.max_real_us, axisprobe::system::is_terminal(2) ? 2 : -1);
     try {
         const OutputFolder out(args.out);
         OutputFile events_log(out, "events.log");
@@ -88,9 +86,10 @@ int replay(const Arguments& args) {
 int main(int argc, char** argv) {
     // Past a file-size limit a write then fails with its reason, like a full disk, rather
     // than the signal ending the tool with a cut file behind it.
-    std::signal(SIGXFSZ, SIG_IGN);
+    axisprobe::system::start_program(axisprobe::system::Console::own);
     try {
-        const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+        const std::vector<std::string> arguments = axisprobe::system::arguments(argc, argv);
+        const std::vector<std::string_view> words(arguments.begin(), arguments.end());
         auto args = read_arguments(words);
         if (const auto* outcome = std::get_if<Outcome>(&args)) {
             return print(*outcome);

@@ -2,10 +2,6 @@
 // come, whole lines only, and synced to the disk as the session goes.
 #include "record/recorder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -20,6 +16,7 @@
 #include "machine/escaped_text.h"
 #include "machine/key_names.h"
 #include "machine/scenario_time.h"
+#include "system/system.h"
 
 namespace axisprobe::record {
 
@@ -45,7 +42,7 @@ bool printable_ascii(KeyString key) {
 
 }  // namespace
 
-// Asks for an fdatasync now and then and makes it on its own thread: on a busy disk one
+// Asks for a sync now and then and makes it on its own thread: on a busy disk one
 // can take tens of milliseconds, many monitor passes. What it reports is taken at the
 // next write.
 struct Recorder::Syncer {
@@ -86,20 +83,12 @@ struct Recorder::Syncer {
             }
             wanted = false;
             lock.unlock();
-            const int result = sync_file(fd);
+            const int result = system::sync_file(fd);
             lock.lock();
             if (error == 0) {
                 error = result;
             }
         }
-    }
-
-    // 0, or the errno; a file that cannot be synced at all (EINVAL) has nothing to wait for.
-    static int sync_file(int fd) {
-        if (::fdatasync(fd) == 0 || errno == EINVAL) {
-            return 0;
-        }
-        return errno;
     }
 
     const int fd;
@@ -112,17 +101,16 @@ struct Recorder::Syncer {
 };
 
 std::variant<Recorder, std::string> Recorder::create(const std::string& path) {
-    // O_EXCL: an existing name is refused, a symbolic link included, so the recording can
-    // neither overwrite a file nor be sent through a link planted in its place.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == EEXIST) {
+    // An existing name is refused, a symbolic link included, so the recording can neither
+    // overwrite a file nor be sent through a link planted in its place.
+    const system::Opened made = system::create_new_file(path);
+    if (made.fd < 0) {
+        if (made.error == EEXIST) {
             return escaped(path) + ": already exists; a recording is never written over a file";
         }
-        return escaped(path) + ": cannot be made: " + std::strerror(error);
+        return escaped(path) + ": cannot be made: " + std::strerror(made.error);
     }
-    return Recorder(fd, path);
+    return Recorder(made.fd, path);
 }
 
 Recorder::Recorder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -158,7 +146,7 @@ Recorder::~Recorder() {
 
 void Recorder::close_file() {
     syncer_.reset();  // waits for a sync under way
-    ::close(fd_);
+    system::close_file(fd_);
     fd_ = -1;
 }
 
@@ -282,17 +270,17 @@ void Recorder::button(std::int64_t day_us, int button, bool down) {
 }
 
 std::optional<std::string> Recorder::file_lost() const {
-    struct stat own {};
-    if (::fstat(fd_, &own) != 0) {
-        return std::string(std::strerror(errno));
+    const system::NameCheck check = system::check_name(fd_, path_);
+    if (check.error != 0) {
+        return std::string(std::strerror(check.error));
     }
-    if (own.st_nlink == 0) {
-        return std::string("the file was deleted");
-    }
-    struct stat named {};
-    if (::stat(path_.c_str(), &named) != 0 || named.st_dev != own.st_dev ||
-        named.st_ino != own.st_ino) {
-        return std::string("the file is no longer under its name (moved or replaced)");
+    switch (check.where) {
+        case system::Whereabouts::under_its_name:
+            break;
+        case system::Whereabouts::deleted:
+            return std::string("the file was deleted");
+        case system::Whereabouts::not_under_its_name:
+            return std::string("the file is no longer under its name (moved or replaced)");
     }
     return std::nullopt;
 }
@@ -343,7 +331,7 @@ void Recorder::write_out(std::int64_t day_us) {
                 syncer_ = std::move(syncer);
             } catch (const std::system_error&) {
                 // No thread to be had: the sync is made here, and the pass waits for it.
-                if (const int error = Syncer::sync_file(fd_); error != 0) {
+                if (const int error = system::sync_file(fd_); error != 0) {
                     stop(std::string("cannot be synced to the disk: ") + std::strerror(error));
                 }
                 return;
@@ -359,8 +347,9 @@ void Recorder::write_waiting() {
     }
     std::size_t done = 0;
     while (done < waiting_.size()) {
-        const ssize_t n = ::pwrite(fd_, waiting_.data() + done, waiting_.size() - done,
-                                   static_cast<off_t>(file_bytes_) + static_cast<off_t>(done));
+        const std::int64_t n =
+            system::write_at(fd_, waiting_.data() + done, waiting_.size() - done,
+                             file_bytes_ + static_cast<std::int64_t>(done));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -377,9 +366,11 @@ void Recorder::write_waiting() {
                 file_us_ = line.t_us;
             }
             file_bytes_ += static_cast<std::int64_t>(whole);
-            if (whole < done && ::ftruncate(fd_, static_cast<off_t>(file_bytes_)) != 0) {
-                cut_short_ = true;
-                reason += std::string("; a line is left cut short: ") + std::strerror(errno);
+            if (whole < done) {
+                if (const int error = system::truncate_file(fd_, file_bytes_); error != 0) {
+                    cut_short_ = true;
+                    reason += std::string("; a line is left cut short: ") + std::strerror(error);
+                }
             }
             stop(std::move(reason));
             return;
@@ -398,10 +389,10 @@ void Recorder::end_after_stop() {
         return;
     }
     const std::string line = "end " + format_time_us(file_us_) + "\n";
-    const ssize_t n = ::pwrite(fd_, line.data(), line.size(), static_cast<off_t>(file_bytes_));
-    if (n == static_cast<ssize_t>(line.size())) {
+    const std::int64_t n = system::write_at(fd_, line.data(), line.size(), file_bytes_);
+    if (n == static_cast<std::int64_t>(line.size())) {
         file_bytes_ += n;
-    } else if (n > 0 && ::ftruncate(fd_, static_cast<off_t>(file_bytes_)) != 0) {
+    } else if (n > 0 && system::truncate_file(fd_, file_bytes_) != 0) {
         cut_short_ = true;
     }
 }
@@ -419,11 +410,12 @@ bool Recorder::finish(std::int64_t day_us) {
     }
     // The lines kept deserve the disk even when the recording stopped early.
     syncer_.reset();
-    if (const int error = Syncer::sync_file(fd_); error != 0 && failure_.empty()) {
+    if (const int error = system::sync_file(fd_); error != 0 && failure_.empty()) {
         failure_ = std::strerror(error);
     }
-    if (::close(fd_) != 0 && failure_.empty() && errno != EINTR) {
-        failure_ = std::strerror(errno);
+    if (const int error = system::close_file(fd_);
+        error != 0 && failure_.empty() && error != EINTR) {
+        failure_ = std::strerror(error);
     }
     fd_ = -1;
     return failure_.empty();

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <thread>
 
+#include "system/system.h"
+
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
@@ -44,8 +46,7 @@ void LiveClock::sleep_until(std::int64_t deadline_us) const {
 std::int64_t LiveClock::local_time_of_day_us() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
+    const std::tm local = system::local_time(now.tv_sec);
     // A leap second shows as the last second of its minute.
     const std::int64_t seconds =
         local.tm_hour * 3600LL + local.tm_min * 60LL + std::min(local.tm_sec, 59);

@@ -2,44 +2,16 @@
 #include "sdl/sdl_library.h"
 
 #include <SDL.h>
-#include <signal.h>
 
 #include <cctype>
-#include <csignal>
 #include <cstdlib>
 #include <string>
+
+#include "system/system.h"
 
 namespace axisprobe::sdl {
 
 namespace {
-
-volatile std::sig_atomic_t hang_up = 0;
-struct sigaction hang_up_before {};
-bool hang_up_taken = false;
-
-extern "C" void on_hang_up(int) { hang_up = 1; }
-
-// As SDL does for SIGINT and SIGTERM: a handler of the program's own, or SIG_IGN, stays.
-void take_hang_up() {
-    hang_up = 0;
-    struct sigaction before {};
-    if (::sigaction(SIGHUP, nullptr, &before) != 0 || before.sa_handler != SIG_DFL ||
-        (before.sa_flags & SA_SIGINFO) != 0) {
-        return;
-    }
-    struct sigaction mine {};
-    mine.sa_handler = on_hang_up;
-    sigemptyset(&mine.sa_mask);
-    mine.sa_flags = SA_RESTART;
-    hang_up_taken = ::sigaction(SIGHUP, &mine, &hang_up_before) == 0;
-}
-
-void give_back_hang_up() {
-    if (hang_up_taken) {
-        ::sigaction(SIGHUP, &hang_up_before, nullptr);
-        hang_up_taken = false;
-    }
-}
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -95,15 +67,15 @@ SdlLibrary::SdlLibrary() {
     }
     if (visible_) {
         SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
-        take_hang_up();
+        system::take_quit_requests();
     }
 }
 
 SdlLibrary::~SdlLibrary() {
-    give_back_hang_up();
+    system::give_back_quit_requests();
     SDL_Quit();
 }
 
-bool SdlLibrary::hang_up_came() { return hang_up != 0; }
+bool SdlLibrary::hang_up_came() { return system::quit_requested(); }
 
 }  // namespace axisprobe::sdl

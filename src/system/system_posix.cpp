@@ -1,0 +1,114 @@
+// The system calls' POSIX form (Linux, and the web page's Emscripten).
+#include "system/system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace axisprobe::system {
+
+namespace {
+
+volatile std::sig_atomic_t hang_up = 0;
+struct sigaction hang_up_before {};
+bool hang_up_taken = false;
+
+extern "C" void on_hang_up(int) { hang_up = 1; }
+
+}  // namespace
+
+void start_program(Console /*console*/) {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+std::vector<std::string> arguments(int argc, char** argv) {
+    if (argc < 2) {
+        return {};
+    }
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool is_terminal(int fd) { return ::isatty(fd) == 1; }
+
+// As SDL does for SIGINT and SIGTERM: a handler of the program's own, or SIG_IGN, stays.
+void take_quit_requests() {
+    hang_up = 0;
+    struct sigaction before {};
+    if (::sigaction(SIGHUP, nullptr, &before) != 0 || before.sa_handler != SIG_DFL ||
+        (before.sa_flags & SA_SIGINFO) != 0) {
+        return;
+    }
+    struct sigaction mine {};
+    mine.sa_handler = on_hang_up;
+    sigemptyset(&mine.sa_mask);
+    mine.sa_flags = SA_RESTART;
+    hang_up_taken = ::sigaction(SIGHUP, &mine, &hang_up_before) == 0;
+}
+
+void give_back_quit_requests() {
+    if (hang_up_taken) {
+        ::sigaction(SIGHUP, &hang_up_before, nullptr);
+        hang_up_taken = false;
+    }
+}
+
+bool quit_requested() { return hang_up != 0; }
+
+Opened create_new_file(const std::string& path) {
+    // O_EXCL refuses an existing name, a symbolic link included, without following it.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    return fd < 0 ? Opened{-1, errno} : Opened{fd, 0};
+}
+
+Opened open_to_read(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd < 0 ? Opened{-1, errno} : Opened{fd, 0};
+}
+
+std::int64_t write_at(int fd, const char* data, std::size_t size, std::int64_t offset) {
+    return ::pwrite(fd, data, size, static_cast<off_t>(offset));
+}
+
+std::int64_t read_some(int fd, char* buffer, std::size_t size) { return ::read(fd, buffer, size); }
+
+int truncate_file(int fd, std::int64_t size) {
+    return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
+int sync_file(int fd) {
+    if (::fdatasync(fd) == 0 || errno == EINVAL) {
+        return 0;
+    }
+    return errno;
+}
+
+int close_file(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+
+NameCheck check_name(int fd, const std::string& path) {
+    struct stat own {};
+    if (::fstat(fd, &own) != 0) {
+        return {errno, Whereabouts::under_its_name};
+    }
+    if (own.st_nlink == 0) {
+        return {0, Whereabouts::deleted};
+    }
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || named.st_dev != own.st_dev ||
+        named.st_ino != own.st_ino) {
+        return {0, Whereabouts::not_under_its_name};
+    }
+    return {};
+}
+
+std::tm local_time(std::time_t moment) {
+    std::tm local{};
+    ::localtime_r(&moment, &local);
+    return local;
+}
+
+}  // namespace axisprobe::system

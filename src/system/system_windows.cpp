@@ -1,0 +1,333 @@
+// The system calls' Windows form: wide (UTF-16) calls with the UTF-8 names converted, the
+// console's events for the quit requests, and Windows errors told as the errno of the
+// same failure on POSIX, so that messages read alike.
+#include "system/system.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace axisprobe::system {
+
+namespace {
+
+int errno_of(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_DELETE_PENDING:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_WRITE_PROTECT:
+            return EROFS;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_FILE_TOO_LARGE:
+            return EFBIG;
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_DIRECTORY:
+            return EINVAL;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        case ERROR_INVALID_HANDLE:
+            return EBADF;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return EMFILE;
+        default:
+            return EIO;
+    }
+}
+
+// The UTF-16 form of a UTF-8 name; false for bytes that are no UTF-8.
+bool to_wide(const std::string& utf8, std::wstring& wide) {
+    wide.clear();
+    if (utf8.empty()) {
+        return true;
+    }
+    const int size = static_cast<int>(utf8.size());
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (length <= 0) {
+        return false;
+    }
+    wide.resize(static_cast<std::size_t>(length));
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(),
+                               length) == length;
+}
+
+std::string to_utf8(const wchar_t* wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) {
+        return {};
+    }
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), length, nullptr, nullptr);
+    utf8.pop_back();  // the terminating zero
+    return utf8;
+}
+
+HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+// A descriptor of the C library for the handle, its bytes untranslated.
+Opened descriptor_of(HANDLE handle, int flags) {
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+    if (fd < 0) {
+        const int error = errno;
+        CloseHandle(handle);
+        return {-1, error};
+    }
+    return {fd, 0};
+}
+
+bool is_directory(const std::wstring& name) {
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// --- the console
+
+bool is_console(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+// A standard handle the program was given (a console, a file, a pipe), or none.
+bool given(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+           GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+UINT output_code_page_before = 0;
+
+void give_back_code_page() {
+    if (output_code_page_before != 0) {
+        SetConsoleOutputCP(output_code_page_before);
+    }
+}
+
+std::atomic<bool> quit_asked{false};
+HANDLE program_done = nullptr;  // set by give_back_quit_requests
+bool console_handler_set = false;
+
+BOOL WINAPI on_console_event(DWORD event) {
+    quit_asked = true;
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+        // Windows ends the program as soon as this returns, and after about five seconds
+        // in any case: wait for the session's end, its recording written.
+        if (program_done != nullptr) {
+            WaitForSingleObject(program_done, 4500);
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void start_program(Console console) {
+    if (console == Console::parent) {
+        // A windowed program has no console; one started from a console may use that one.
+        // Streams the caller redirected stay where they go.
+        const bool output_given = given(STD_OUTPUT_HANDLE);
+        const bool errors_given = given(STD_ERROR_HANDLE);
+        if ((!output_given || !errors_given) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+            if (!output_given) {
+                std::freopen("CONOUT$", "w", stdout);
+            }
+            if (!errors_given) {
+                std::freopen("CONOUT$", "w", stderr);
+            }
+        }
+    }
+    if (is_console(GetStdHandle(STD_OUTPUT_HANDLE)) || is_console(GetStdHandle(STD_ERROR_HANDLE))) {
+        const UINT before = GetConsoleOutputCP();
+        if (before != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+            output_code_page_before = before;
+            std::atexit(give_back_code_page);
+        }
+    }
+}
+
+std::vector<std::string> arguments(int /*argc*/, char** /*argv*/) {
+    std::vector<std::string> words;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return words;
+    }
+    for (int i = 1; i < count; ++i) {
+        words.push_back(to_utf8(wide[i]));
+    }
+    LocalFree(wide);
+    return words;
+}
+
+bool is_terminal(int fd) { return is_console(handle_of(fd)); }
+
+void take_quit_requests() {
+    quit_asked = false;
+    if (program_done == nullptr) {
+        program_done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    } else {
+        ResetEvent(program_done);
+    }
+    console_handler_set = SetConsoleCtrlHandler(on_console_event, TRUE) != 0;
+}
+
+void give_back_quit_requests() {
+    if (program_done != nullptr) {
+        SetEvent(program_done);
+    }
+    if (console_handler_set) {
+        SetConsoleCtrlHandler(on_console_event, FALSE);
+        console_handler_set = false;
+    }
+}
+
+bool quit_requested() { return quit_asked; }
+
+Opened create_new_file(const std::string& path) {
+    std::wstring name;
+    if (!to_wide(path, name)) {
+        return {-1, EILSEQ};
+    }
+    // CREATE_NEW refuses any existing name without following it; readers, and a move or
+    // delete (which the recorder notices), are let in, as on POSIX.
+    const HANDLE handle =
+        CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // A folder of that name is refused as taken, as on POSIX.
+        if (error == ERROR_ACCESS_DENIED &&
+            GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return {-1, EEXIST};
+        }
+        return {-1, errno_of(error)};
+    }
+    return descriptor_of(handle, _O_WRONLY);
+}
+
+Opened open_to_read(const std::string& path) {
+    std::wstring name;
+    if (!to_wide(path, name)) {
+        return {-1, EILSEQ};
+    }
+    const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return {-1, error == ERROR_ACCESS_DENIED && is_directory(name) ? EISDIR : errno_of(error)};
+    }
+    return descriptor_of(handle, _O_RDONLY);
+}
+
+std::int64_t write_at(int fd, const char* data, std::size_t size, std::int64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(handle_of(fd), data, chunk, &written, &at)) {
+        errno = errno_of(GetLastError());
+        return -1;
+    }
+    return written;
+}
+
+std::int64_t read_some(int fd, char* buffer, std::size_t size) {
+    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!ReadFile(handle_of(fd), buffer, chunk, &got, nullptr)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
+            return 0;  // the end of a pipe's writer, or of the file
+        }
+        errno = errno_of(error);
+        return -1;
+    }
+    return got;
+}
+
+int truncate_file(int fd, std::int64_t size) {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = size;
+    if (!SetFileInformationByHandle(handle_of(fd), FileEndOfFileInfo, &end, sizeof end)) {
+        return errno_of(GetLastError());
+    }
+    return 0;
+}
+
+int sync_file(int fd) {
+    const HANDLE handle = handle_of(fd);
+    if (GetFileType(handle) != FILE_TYPE_DISK || FlushFileBuffers(handle)) {
+        return 0;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_INVALID_FUNCTION ? 0 : errno_of(error);
+}
+
+int close_file(int fd) { return _close(fd) == 0 ? 0 : errno; }
+
+NameCheck check_name(int fd, const std::string& path) {
+    const HANDLE own = handle_of(fd);
+    BY_HANDLE_FILE_INFORMATION own_id{};
+    FILE_STANDARD_INFO standard{};
+    if (!GetFileInformationByHandle(own, &own_id) ||
+        !GetFileInformationByHandleEx(own, FileStandardInfo, &standard, sizeof standard)) {
+        return {errno_of(GetLastError()), Whereabouts::under_its_name};
+    }
+    if (standard.DeletePending || standard.NumberOfLinks == 0) {
+        return {0, Whereabouts::deleted};
+    }
+    std::wstring name;
+    if (!to_wide(path, name)) {
+        return {0, Whereabouts::not_under_its_name};
+    }
+    // What the name leads to now, followed as POSIX's stat follows it.
+    const HANDLE named = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE) {
+        return {0, Whereabouts::not_under_its_name};
+    }
+    BY_HANDLE_FILE_INFORMATION named_id{};
+    const bool looked = GetFileInformationByHandle(named, &named_id) != 0;
+    CloseHandle(named);
+    if (!looked || named_id.dwVolumeSerialNumber != own_id.dwVolumeSerialNumber ||
+        named_id.nFileIndexHigh != own_id.nFileIndexHigh ||
+        named_id.nFileIndexLow != own_id.nFileIndexLow) {
+        return {0, Whereabouts::not_under_its_name};
+    }
+    return {};
+}
+
+std::tm local_time(std::time_t moment) {
+    std::tm local{};
+    localtime_s(&local, &moment);
+    return local;
+}
+
+}  // namespace axisprobe::system
