@@ -1,14 +1,9 @@
 // Writing a run's files: snapshot names were checked by the parser, so every file lands
-// inside the folder and none overwrites another. Each file is made fresh (O_EXCL, relative
-// to the folder's descriptor) under a temporary name and renamed over its own name when
-// whole: a link, FIFO or device node in its place is replaced, never written through or
+// inside the folder and none overwrites another. Each file is made fresh (never over an
+// existing name, in the folder held open) under a temporary name and renamed over its own
+// name when whole: a link, FIFO or device node in its place is replaced, never written through or
 // blocked on, and a write that fails leaves no cut file.
 #include "harness/run_output.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +12,7 @@
 
 #include "harness/png_image.h"
 #include "machine/escaped_text.h"
+#include "system/system.h"
 
 namespace axisprobe::scripted {
 
@@ -36,35 +32,14 @@ bool is_temporary(std::string_view name) {
            name.substr(name.size() - temporary_suffix.size()) == temporary_suffix;
 }
 
-bool is_marked(int fd) {
-    struct stat st {};
-    return ::fstatat(fd, std::string(output_marker_name).c_str(), &st, AT_SYMLINK_NOFOLLOW) ==
-               0 &&
-           S_ISREG(st.st_mode);
+bool is_marked(const system::Folder& folder) {
+    return system::holds_plain_file(folder, std::string(output_marker_name));
 }
 
 // The folder's entries but "." and ".."; throws the system's reason as an errno.
-std::vector<std::string> entries_of(int fd) {
-    const int listed = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (dir == nullptr) {
-        const int error = errno;
-        if (listed >= 0) {
-            ::close(listed);
-        }
-        throw std::system_error(error, std::generic_category());
-    }
+std::vector<std::string> entries_of(const system::Folder& folder) {
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.emplace_back(name);
-        }
-    }
-    const int error = errno;
-    ::closedir(dir);
-    if (error != 0) {
+    if (const int error = system::list_folder(folder, names); error != 0) {
         throw std::system_error(error, std::generic_category());
     }
     return names;
@@ -72,36 +47,33 @@ std::vector<std::string> entries_of(int fd) {
 
 }  // namespace
 
-OutputFolder::OutputFolder(std::filesystem::path dir) : dir_(std::move(dir)) {
-    std::error_code created;
-    std::filesystem::create_directories(dir_, created);
-    fd_ = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) {
+OutputFolder::OutputFolder(std::string dir) : dir_(std::move(dir)) {
+    const int made = system::make_folders(dir_);
+    if (const int error = system::open_folder(dir_, held_); error != 0) {
         // A folder that could not be made is best told by the making's reason; one that
         // exists but is no folder by the opening's.
-        const int error = errno;
-        throw OutputError("cannot make the output folder " + escaped(dir_.string()) + ": " +
-                          (created && error == ENOENT ? created.message() : reason(error)));
+        throw OutputError("cannot make the output folder " + escaped(dir_) + ": " +
+                          reason(made != 0 && error == ENOENT ? made : error));
     }
     try {
         // Checked before the run, so that a read-only folder costs no run.
-        if (::faccessat(fd_, ".", W_OK | X_OK, AT_EACCESS) != 0) {
-            throw OutputError("cannot write into the output folder " + escaped(dir_.string()) +
-                              ": " + reason(errno));
+        if (const int error = system::check_writable(held_); error != 0) {
+            throw OutputError("cannot write into the output folder " + escaped(dir_) + ": " +
+                              reason(error));
         }
         std::vector<std::string> entries;
         try {
-            entries = entries_of(fd_);
+            entries = entries_of(held_);
         } catch (const std::system_error& e) {
-            throw OutputError("cannot read the output folder " + escaped(dir_.string()) + ": " +
+            throw OutputError("cannot read the output folder " + escaped(dir_) + ": " +
                               reason(e.code().value()));
         }
-        if (!is_marked(fd_)) {
+        if (!is_marked(held_)) {
             // A scenario names the files it makes, so a folder of other files (a project's
             // own, with its CMakeLists.txt and notes.txt) would lose any it names.
             if (!entries.empty()) {
                 throw OutputError(
-                    "the output folder " + escaped(dir_.string()) + " holds files that " +
+                    "the output folder " + escaped(dir_) + " holds files that " +
                     "axisprobe-replay did not write (such as " + in_quotes(entries.front()) +
                     "), which a scenario could replace: name a new or empty folder, or one "
                     "that axisprobe-replay wrote into before");
@@ -111,22 +83,23 @@ OutputFolder::OutputFolder(std::filesystem::path dir) : dir_(std::move(dir)) {
         for (const std::string& name : entries) {
             if (name == "final.txt" || name == "final.png" || name == "events.log" ||
                 is_temporary(name)) {
-                if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
+                if (const int error = system::remove_in(held_, name);
+                    error != 0 && error != ENOENT) {
                     throw OutputError("cannot remove the earlier run's " + shown(name) + ": " +
-                                      reason(errno));
+                                      reason(error));
                 }
             }
         }
     } catch (...) {
-        ::close(fd_);
+        system::close_folder(held_);
         throw;
     }
 }
 
-OutputFolder::~OutputFolder() { ::close(fd_); }
+OutputFolder::~OutputFolder() { system::close_folder(held_); }
 
 std::string OutputFolder::shown(const std::string& name) const {
-    return escaped((dir_ / name).string());
+    return escaped(system::path_in(dir_, name));
 }
 
 void OutputFolder::write_file(const std::string& name, std::string_view bytes) const {
@@ -150,12 +123,12 @@ OutputFile::OutputFile(const OutputFolder& folder, std::string name)
     : folder_(folder), name_(std::move(name)) {
     static unsigned counter = 0;
     for (int tries = 0; fd_ < 0; ++tries) {
-        temporary_ = "." + name_ + "." + std::to_string(::getpid()) + "-" +
+        temporary_ = "." + name_ + "." + std::to_string(system::process_id()) + "-" +
                      std::to_string(counter++) + std::string(temporary_suffix);
-        fd_ = ::openat(folder_.fd_, temporary_.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd_ < 0 && (errno != EEXIST || tries >= 100)) {
-            throw OutputError("cannot write " + folder_.shown(name_) + ": " + reason(errno));
+        const system::Opened made = system::create_in(folder_.held_, temporary_);
+        fd_ = made.fd;
+        if (fd_ < 0 && (made.error != EEXIST || tries >= 100)) {
+            throw OutputError("cannot write " + folder_.shown(name_) + ": " + reason(made.error));
         }
     }
 }
@@ -164,11 +137,11 @@ OutputFile::~OutputFile() { discard(); }
 
 void OutputFile::discard() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        system::close_file(fd_);
         fd_ = -1;
     }
     if (!temporary_.empty()) {
-        ::unlinkat(folder_.fd_, temporary_.c_str(), 0);  // no cut file to pass for a whole one
+        system::remove_in(folder_.held_, temporary_);  // no cut file to pass for a whole one
         temporary_.clear();
     }
 }
@@ -180,7 +153,7 @@ void OutputFile::fail(int error) {
 
 void OutputFile::write_through(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        const std::int64_t n = system::write_some(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -216,11 +189,11 @@ void OutputFile::commit() {
     buffer_.clear();
     // Some file systems report a failed write only when the file is closed.
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) {
-        fail(errno);
+    if (const int error = system::close_file(fd); error != 0 && error != EINTR) {
+        fail(error);
     }
-    if (::renameat(folder_.fd_, temporary_.c_str(), folder_.fd_, name_.c_str()) != 0) {
-        fail(errno);
+    if (const int error = system::rename_in(folder_.held_, temporary_, name_); error != 0) {
+        fail(error);
     }
     temporary_.clear();
 }

@@ -3,12 +3,12 @@
 // place, so that nothing in a file's place is written through and no cut file appears.
 #pragma once
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "harness/run.h"
+#include "system/system.h"
 
 namespace axisprobe::scripted {
 
@@ -30,7 +30,7 @@ public:
     // (final.txt, final.png, events.log) and any temporary file of a run cut short, so
     // that a run that fails leaves no earlier run's end to pass for its own. Snapshots of
     // earlier runs stay until a snap of their name replaces them. Throws OutputError.
-    explicit OutputFolder(std::filesystem::path dir);
+    explicit OutputFolder(std::string dir);
     ~OutputFolder();
     OutputFolder(const OutputFolder&) = delete;
     OutputFolder& operator=(const OutputFolder&) = delete;
@@ -45,8 +45,8 @@ public:
 
 private:
     friend class OutputFile;
-    std::filesystem::path dir_;
-    int fd_ = -1;
+    std::string dir_;  // UTF-8
+    system::Folder held_;
 };
 
 // A file of the folder written as it goes: bytes go to a fresh temporary file beside it,

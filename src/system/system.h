@@ -89,6 +89,45 @@ struct NameCheck {
 };
 NameCheck check_name(int fd, const std::string& path);
 
+// Writes what it can of the bytes at the file's position; the bytes written, or -1 with
+// errno set.
+std::int64_t write_some(int fd, const char* data, std::size_t size);
+
+// --- a folder's files, by their names in it
+
+// A folder held open while its files are made: on POSIX its descriptor, relative to which
+// every name is taken, so that a folder moved meanwhile still gets them; on Windows a
+// handle that keeps it from being moved or removed, and its full path.
+struct Folder {
+    int fd = -1;
+    std::string path;
+};
+
+// Makes the folder and its parents where missing; an existing folder is no failure.
+int make_folders(const std::string& path);
+int open_folder(const std::string& path, Folder& folder);
+void close_folder(Folder& folder);
+
+// The path of the folder's file NAME, joined as the system joins them ("out/x.txt",
+// "out\x.txt").
+std::string path_in(const std::string& folder, const std::string& name);
+
+// 0 when files can be made in the folder.
+int check_writable(const Folder& folder);
+// The folder's entries but "." and "..".
+int list_folder(const Folder& folder, std::vector<std::string>& names);
+// Whether NAME is a plain file of the folder itself, not a link to one.
+bool holds_plain_file(const Folder& folder, const std::string& name);
+// A new file of the folder, as create_new_file makes one.
+Opened create_in(const Folder& folder, const std::string& name);
+// Removes NAME itself (a link, not what it leads to).
+int remove_in(const Folder& folder, const std::string& name);
+// Renames FROM to TO, replacing whatever TO is (a link in its place, not what it leads to).
+int rename_in(const Folder& folder, const std::string& from, const std::string& to);
+
+// This process's number, for names no other process makes.
+long process_id();
+
 // --- time
 
 // The local broken-down time of a moment of the system clock.

@@ -1,12 +1,16 @@
 // The system calls' POSIX form (Linux, and the web page's Emscripten).
 #include "system/system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 
 namespace axisprobe::system {
 
@@ -104,6 +108,82 @@ NameCheck check_name(int fd, const std::string& path) {
     }
     return {};
 }
+
+std::int64_t write_some(int fd, const char* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+
+int make_folders(const std::string& path) {
+    std::error_code made;
+    std::filesystem::create_directories(path, made);
+    return made.value();
+}
+
+int open_folder(const std::string& path, Folder& folder) {
+    folder.fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folder.path = path;
+    return folder.fd < 0 ? errno : 0;
+}
+
+void close_folder(Folder& folder) {
+    if (folder.fd >= 0) {
+        ::close(folder.fd);
+        folder.fd = -1;
+    }
+}
+
+std::string path_in(const std::string& folder, const std::string& name) {
+    return (std::filesystem::path(folder) / name).string();
+}
+
+int check_writable(const Folder& folder) {
+    return ::faccessat(folder.fd, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+int list_folder(const Folder& folder, std::vector<std::string>& names) {
+    names.clear();
+    const int listed = ::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (dir == nullptr) {
+        const int error = errno;
+        if (listed >= 0) {
+            ::close(listed);
+        }
+        return error;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.emplace_back(name);
+        }
+    }
+    const int error = errno;
+    ::closedir(dir);
+    return error;
+}
+
+bool holds_plain_file(const Folder& folder, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+Opened create_in(const Folder& folder, const std::string& name) {
+    const int fd = ::openat(folder.fd, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    return fd < 0 ? Opened{-1, errno} : Opened{fd, 0};
+}
+
+int remove_in(const Folder& folder, const std::string& name) {
+    return ::unlinkat(folder.fd, name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int rename_in(const Folder& folder, const std::string& from, const std::string& to) {
+    return ::renameat(folder.fd, from.c_str(), folder.fd, to.c_str()) == 0 ? 0 : errno;
+}
+
+long process_id() { return static_cast<long>(::getpid()); }
 
 std::tm local_time(std::time_t moment) {
     std::tm local{};

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace axisprobe::system {
 
@@ -323,6 +325,192 @@ NameCheck check_name(int fd, const std::string& path) {
     }
     return {};
 }
+
+std::int64_t write_some(int fd, const char* data, std::size_t size) {
+    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(handle_of(fd), data, chunk, &written, nullptr)) {
+        errno = errno_of(GetLastError());
+        return -1;
+    }
+    return written;
+}
+
+namespace {
+
+// The long form of a folder's file: "\\?\" and its full path, in which no name is a
+// device ("con.txt" is a file like any other) and no length limit of old programs holds.
+bool long_name_in(const Folder& folder, const std::string& name, std::wstring& wide) {
+    std::wstring folder_wide;
+    std::wstring name_wide;
+    if (!to_wide(folder.path, folder_wide) || !to_wide(name, name_wide)) {
+        return false;
+    }
+    wide = L"\\\\?\\" + folder_wide;
+    if (folder_wide.rfind(L"\\\\", 0) == 0) {
+        wide = L"\\\\?\\UNC\\" + folder_wide.substr(2);
+    }
+    if (!name.empty()) {
+        if (wide.back() != L'\\') {
+            wide += L'\\';
+        }
+        wide += name_wide;
+    }
+    return true;
+}
+
+}  // namespace
+
+int make_folders(const std::string& path) {
+    std::wstring wide;
+    if (!to_wide(path, wide)) {
+        return EILSEQ;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(wide), made);
+    if (!made) {
+        return 0;
+    }
+    return made.category() == std::system_category() ? errno_of(static_cast<DWORD>(made.value()))
+                                                     : made.value();
+}
+
+int open_folder(const std::string& path, Folder& folder) {
+    folder = Folder{};
+    std::wstring wide;
+    if (!to_wide(path, wide)) {
+        return EILSEQ;
+    }
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    if (length == 0 || GetFullPathNameW(wide.c_str(), length, full.data(), nullptr) >= length) {
+        return errno_of(GetLastError());
+    }
+    full.resize(length - 1);
+    const DWORD attributes = GetFileAttributesW(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return errno_of(GetLastError());
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return ENOTDIR;
+    }
+    // Without FILE_SHARE_DELETE: the folder can be neither moved nor removed while held.
+    const HANDLE handle =
+        CreateFileW(full.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return errno_of(GetLastError());
+    }
+    const Opened opened = descriptor_of(handle, _O_RDONLY);
+    if (opened.fd < 0) {
+        return opened.error;
+    }
+    folder.fd = opened.fd;
+    folder.path = to_utf8(full.c_str());
+    return 0;
+}
+
+void close_folder(Folder& folder) {
+    if (folder.fd >= 0) {
+        _close(folder.fd);
+        folder.fd = -1;
+    }
+}
+
+std::string path_in(const std::string& folder, const std::string& name) {
+    std::wstring folder_wide;
+    std::wstring name_wide;
+    if (!to_wide(folder, folder_wide) || !to_wide(name, name_wide)) {
+        return folder + "\\" + name;
+    }
+    const std::u8string joined = (std::filesystem::path(folder_wide) / name_wide).u8string();
+    return std::string(joined.begin(), joined.end());
+}
+
+int check_writable(const Folder& folder) {
+    // Windows tells by trying: a file that goes when it is closed.
+    std::wstring probe;
+    if (!long_name_in(folder, ".axisprobe-probe." + std::to_string(process_id()) + ".part",
+                      probe)) {
+        return EILSEQ;
+    }
+    const HANDLE handle = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return errno_of(GetLastError());
+    }
+    CloseHandle(handle);
+    return 0;
+}
+
+int list_folder(const Folder& folder, std::vector<std::string>& names) {
+    names.clear();
+    std::wstring pattern;
+    if (!long_name_in(folder, "*", pattern)) {
+        return EILSEQ;
+    }
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : errno_of(error);
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(to_utf8(found.cFileName));
+        }
+    } while (FindNextFileW(search, &found));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    return error == ERROR_NO_MORE_FILES ? 0 : errno_of(error);
+}
+
+bool holds_plain_file(const Folder& folder, const std::string& name) {
+    std::wstring wide;
+    if (!long_name_in(folder, name, wide)) {
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                          FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+Opened create_in(const Folder& folder, const std::string& name) {
+    std::wstring wide;
+    if (!long_name_in(folder, name, wide)) {
+        return {-1, EILSEQ};
+    }
+    const HANDLE handle =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {-1, errno_of(GetLastError())};
+    }
+    return descriptor_of(handle, _O_WRONLY);
+}
+
+int remove_in(const Folder& folder, const std::string& name) {
+    std::wstring wide;
+    if (!long_name_in(folder, name, wide)) {
+        return EILSEQ;
+    }
+    return DeleteFileW(wide.c_str()) ? 0 : errno_of(GetLastError());
+}
+
+int rename_in(const Folder& folder, const std::string& from, const std::string& to) {
+    std::wstring from_wide;
+    std::wstring to_wide_name;
+    if (!long_name_in(folder, from, from_wide) || !long_name_in(folder, to, to_wide_name)) {
+        return EILSEQ;
+    }
+    return MoveFileExW(from_wide.c_str(), to_wide_name.c_str(), MOVEFILE_REPLACE_EXISTING)
+               ? 0
+               : errno_of(GetLastError());
+}
+
+long process_id() { return static_cast<long>(GetCurrentProcessId()); }
 
 std::tm local_time(std::time_t moment) {
     std::tm local{};
