@@ -84,6 +84,7 @@ RunResult run_scenario(const Scenario& scenario, const RunHooks& hooks) {
     if (hooks.events) {
         devices.on_log(hooks.events);
     }
+    devices.on_input(hooks.input);
     if (hooks.keep_going) {
         devices.on_watch(hooks.watch_every_us,
                          [&] { return hooks.keep_going(devices.now_us()); });

@@ -15,6 +15,8 @@ class Screen;
 
 namespace axisprobe::scripted {
 
+class InputListener;
+
 struct Snapshot {
     std::string name;
     std::string text;                   // the text form written to NAME.txt
@@ -45,6 +47,8 @@ struct RunHooks {
     // virtual time; false stops the run there, the screen as it is (RunResult::stopped).
     std::function<bool(std::int64_t now_us)> keep_going;
     std::int64_t watch_every_us = 100'000;
+    // Told every axis read and button change of the run (it must outlive the run).
+    InputListener* input = nullptr;
 };
 
 // Keeps every snapshot and the events.log in the result.

@@ -30,13 +30,13 @@
 #include <vector>
 
 #include "machine/palette.h"
-#include "harness/png_image.h"
+#include "picture/png_image.h"
 #include "harness/run.h"
 #include "machine/frame.h"
 
 namespace {
 
-using axisprobe::scripted::IndexedPicture;
+using axisprobe::session::IndexedPicture;
 
 std::optional<Window> find_window(Display* x, Window root, const char* name) {
     char* title = nullptr;
@@ -125,12 +125,12 @@ int close_window() {
 std::optional<IndexedPicture> read_png(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    return axisprobe::scripted::decode_png(bytes);
+    return axisprobe::session::decode_png(bytes);
 }
 
 bool write_png(const std::string& path, const IndexedPicture& picture) {
     const std::vector<std::uint8_t> bytes =
-        axisprobe::scripted::encode_png(picture.width, picture.height, picture.pixels);
+        axisprobe::session::encode_png(picture.width, picture.height, picture.pixels);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/png_image.h"
+#include "picture/png_image.h"
 #include "harness/run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -42,9 +42,10 @@ namespace axisprobe::scripted {
 namespace {
 
 namespace fs = std::filesystem;
+using session::decode_png;
 
 constexpr std::string_view usage_tail =
-    "usage: axisprobe-replay SCENARIO --out DIR [--max-seconds N]\n"
+    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n"
     "Try 'axisprobe-replay --help' for more.\n";
 constexpr const char* marker = ".axisprobe-replay";
 // A run that hangs (on a FIFO, say) is ended by this alarm rather than by the test's timeout.
@@ -232,7 +233,7 @@ TEST_F(Replay, ExitsZeroWhenTheProgramEndsByItself) {
 // what it gives, and makes nothing.
 TEST_F(Replay, HelpVersionAndUsageErrorsArePrinted) {
     EXPECT_EQ(replay({"scenario.scn", "--out", "x", "--help"}), 0);
-    EXPECT_EQ(out_.rfind("usage: axisprobe-replay SCENARIO --out DIR [--max-seconds N]\n", 0), 0U)
+    EXPECT_EQ(out_.rfind("usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n", 0), 0U)
         << out_;
     EXPECT_EQ(err_, "");
     EXPECT_EQ(replay({"--version"}), 0);

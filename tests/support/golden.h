@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/png_image.h"
+#include "picture/png_image.h"
 #include "harness/run.h"
 
 namespace axisprobe::testing {
@@ -46,7 +46,7 @@ inline void write_file(const std::filesystem::path& path, std::string_view bytes
 
 inline std::string png_bytes(const scripted::Snapshot& snap) {
     const std::vector<std::uint8_t> png =
-        scripted::encode_png(snap.width, snap.height, snap.picture);
+        session::encode_png(snap.width, snap.height, snap.picture);
     return {png.begin(), png.end()};
 }
 
@@ -74,7 +74,7 @@ inline std::string picture_difference(const std::filesystem::path& png,
                                       const scripted::Snapshot& snap) {
     const std::string bytes = read_file(png);
     const auto golden =
-        scripted::decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        session::decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     if (!golden) {
         return png.filename().string() + " is missing or not an indexed PNG";
     }
