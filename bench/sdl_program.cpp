@@ -134,7 +134,10 @@ public:
 
     std::int64_t now_us() const { return clock_.now_us(); }
     // How long the port's waits spin before their deadline, as learnt so far.
-    double spin_us() const { return static_cast<double>(clock_.spin_now_ns()) / 1000.0; }
+    double spin_us() const {
+        const sdl::SdlDevices* devices = devices_.load();
+        return devices == nullptr ? 0.0 : static_cast<double>(devices->spin_now_us());
+    }
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
     // When the present found by the last wait_for_present began.
     std::int64_t seen_start_us() {
@@ -195,8 +198,10 @@ private:
         });
         refresh_interval_us_ = display.refresh_interval_us();
         sdl::SdlDevices devices(clock_, &display);
+        devices_ = &devices;
         started_ = true;
         run_program(screen, devices, this);
+        devices_ = nullptr;
         if (stick_ != nullptr) {
             SDL_JoystickClose(stick_);
         }
@@ -205,6 +210,7 @@ private:
     sdl::LiveClock clock_;
     std::thread thread_;
     std::atomic<bool> started_{false};
+    std::atomic<const sdl::SdlDevices*> devices_{nullptr};
     SDL_Joystick* stick_ = nullptr;
     const Screen* screen_ = nullptr;
     std::int64_t refresh_interval_us_ = 0;

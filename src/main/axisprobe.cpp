@@ -1,7 +1,7 @@
 // axisprobe: reads its options, then runs the program in an SDL window with the joystick
 // they choose, or, without a graphical display, on the terminal, where the program finds
 // no 40 x 50 grid and shows its display-requirement message, which is then written to
-// standard output.
+// standard output; it could not run, so that ends with status 1.
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "live/device_words.h"
 #include "live/last_resort.h"
 #include "live/options.h"
 #include "machine/escaped_text.h"
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr int status_output_failed = 1;
+constexpr int status_no_display = 1;
 constexpr int status_refused = 2;
 
 int print(std::string_view text) {
@@ -53,7 +55,8 @@ int run_on_terminal(Recorder* recorder) {
     if (recorder != nullptr) {
         recorder->finish_without_display();
     }
-    return status;
+    // The program ended by its display-requirement path: it could not run.
+    return status == 0 ? status_no_display : status;
 }
 
 #ifdef AXISPROBE_HAVE_SDL
@@ -76,8 +79,9 @@ std::optional<int> run_in_window(const axisprobe::live::Options& options, Record
     display->attach(screen);
     SdlDevices devices(clock, &*display, options.device);
     if (options.device_asked && !devices.joystick().present()) {
-        std::cerr << "axisprobe: no joystick present fits the options; the first that fits "
-                     "is taken when it is plugged in\n";
+        std::cerr << "axisprobe: "
+                  << axisprobe::live::unfit_report(options.device, describe_devices())
+                  << std::flush;
     }
     if (recorder != nullptr) {
         recorder->begin(clock.day_time_us(clock.now_us()));

@@ -57,7 +57,9 @@ for display in none dummy; do
                "extra:unexpected argument 'extra'" \
                "--fr${esc}[2Job:unknown option '--fr\\x1b[2Job'" \
                "--axes=${esc}]0;x${bell}:--axes: '\\x1b]0;x\\x07' is not two axes X,Y" \
-               "x${esc}c:unexpected argument 'x\\x1bc'"; do
+               "x${esc}c:unexpected argument 'x\\x1bc'" \
+               "--joystick=256:--joystick: '256' is not a place in the list: places are 0 to 255" \
+               "--joystick=-1:--joystick: '-1' is not a place in the list: places are 0 to 255"; do
         arg=${bad%%:*}
         said=${bad#*:}
         run "$display" "$arg"; expect "$arg ($display)" 2 $?
@@ -83,8 +85,25 @@ for display in none dummy; do
     [ "$(cat "$err")" = "axisprobe: /nonexistent\x1b[2J/x.scn: cannot be made: No such file or directory" ] \
         || { echo "--record with an escape byte said:"; cat -v "$err"; fail=1; }
 done
-# Without a display, "--" alone runs the program, which says it needs one.
-run none --; expect "-- (none)" 0 $?
+# Without a display, "--" alone runs the program, which says it needs one and fails.
+run none --; expect "-- (none)" 1 $?
 grep -q 'requires a VGA adapter' "$out" || { echo "--: the program did not run"; cat "$out" "$err"; fail=1; }
+
+# A choice that no joystick present fits is told on standard error, with what each one
+# lacks, and the program waits for one at its title (no machine has a 100th joystick).
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$program" --joystick 99 >"$out" 2>"$err" &
+waiting=$!
+told='^axisprobe: no joystick (is plugged in|present fits the options)'
+for _ in $(seq 600); do  # 30 s at most
+    grep -qE "$told" "$err" && break
+    kill -0 "$waiting" 2>/dev/null || break
+    sleep 0.05
+done
+kill -TERM "$waiting" 2>/dev/null
+wait "$waiting"; expect "--joystick 99 (dummy), ended by SIGTERM" 0 $?
+head -1 "$err" | grep -qE "$told" || { echo "--joystick 99 said:"; cat "$err"; fail=1; }
+if grep -vqE "$told|^  [0-9]+: \".*\": is at place [0-9]+, not 99\$" "$err"; then
+    echo "--joystick 99: a line out of form:"; cat "$err"; fail=1
+fi
 [ "$fail" -eq 0 ] && echo "help, version, list and refusals as they should be"
 exit "$fail"

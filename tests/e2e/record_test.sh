@@ -25,8 +25,9 @@ mkdir -p "$out/golden"
 # Every wait is for a state, given up only after this many seconds (a limit for a loaded
 # machine, not a time the test expects to take).
 limit_s=30
-# The sample rate's read-out: row 35 from column 22, six characters at most.
-rate_box="48 8"
+# The sample rate's read-out: row 35 from column 22, seven characters at most (1000.0
+# passes a second and more), 8 pixels each.
+rate_box="56 8"
 
 fail() { echo "$*"; exit 1; }
 
@@ -61,7 +62,8 @@ start_xvfb "$out" "$limit_s" || exit 1
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 window_id() {
-    xdotool search --onlyvisible --name '^AXISPROBE$' 2>/dev/null | head -1
+    # Its title is the program's name, then what it uses.
+    xdotool search --onlyvisible --name '^AXISPROBE(:|$)' 2>/dev/null | head -1
 }
 
 # Waits for the window, then for it to show the golden picture (with a box of
@@ -173,6 +175,9 @@ program_pid=$!
 exec 3>"$commands"
 
 expect_picture "$out/golden/title.png" title
+# The window's title names the stick in use and its controls.
+title=$(xdotool getwindowname "$(window_id)")
+[ "$title" = "AXISPROBE: worn test stick, axes 0,1, buttons 0,1" ] || fail "the window's title was '$title'"
 key Return Enter
 wait_for "count x 128"
 # A worn track: the X count runs smoothly, sticks at 140 and jumps to 160.

@@ -38,10 +38,18 @@ namespace {
 
 using axisprobe::session::IndexedPicture;
 
+// The window whose title is name, or name and a colon and what follows ("AXISPROBE: no
+// joystick": the program's window names the stick it uses after its own name).
+bool titled(const char* title, const char* name) {
+    const std::size_t length = std::strlen(name);
+    return std::strncmp(title, name, length) == 0 &&
+           (title[length] == '\0' || title[length] == ':');
+}
+
 std::optional<Window> find_window(Display* x, Window root, const char* name) {
     char* title = nullptr;
     if (XFetchName(x, root, &title) != 0 && title != nullptr) {
-        const bool match = std::strcmp(title, name) == 0;
+        const bool match = titled(title, name);
         XFree(title);
         if (match) {
             return root;

@@ -56,7 +56,8 @@ start_program
 
 # The program's window, once it is mapped (none while the program runs without one).
 window_id() {
-    xdotool search --onlyvisible --name '^AXISPROBE$' 2>/dev/null | head -1
+    # Its title is the program's name, then what it uses.
+    xdotool search --onlyvisible --name '^AXISPROBE(:|$)' 2>/dev/null | head -1
 }
 
 # Waits until the program's window is shown, then until it shows the golden picture;
@@ -88,9 +89,13 @@ send_key() {
 }
 
 expect_picture title
+# No stick here: the title says so, after the program's name.
+title=$(xdotool getwindowname "$(window_id)")
+[ "$title" = "AXISPROBE: no joystick" ] || { echo "the window's title was '$title'"; exit 1; }
 send_key Return
-# Everything but the sample rate's digits is as the scripted run shows it.
-expect_picture monitor 48 8
+# Everything but the sample rate's digits (seven characters at most) is as the scripted run
+# shows it.
+expect_picture monitor 56 8
 send_key F1
 expect_picture exit
 send_key space
@@ -101,7 +106,7 @@ echo "title, monitor, exit screen shown; exit status 0"
 start_program
 expect_picture title
 send_key Return
-expect_picture monitor 48 8
+expect_picture monitor 56 8
 "$picture" close || { echo "no window to close"; exit 1; }
 expect_end "when its window was closed"
 echo "window closed on the monitor: exit status 0"

@@ -89,10 +89,11 @@ rc=0
 [ "$rc" -eq 3 ] || fail "axisprobe-replay exited with $rc, expected 3 (the scenario's end)"
 grep -q "AXISPROBE" "$work/out/title.txt" || fail "the title snapshot lacks the title"
 [ -s "$work/out/title.png" ] || fail "no title picture"
-# The live program loads its libraries from there too; with no display it says so and ends.
+# The live program loads its libraries from there too; with no display it says so and ends
+# with status 1, since it could not run.
 rc=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$root/usr/bin/axisprobe" \
     </dev/null >"$work/live.txt" 2>&1 || rc=$?
-[ "$rc" -eq 0 ] || fail "axisprobe without a display exited with $rc: $(cat "$work/live.txt")"
+[ "$rc" -eq 1 ] || fail "axisprobe without a display exited with $rc, not 1: $(cat "$work/live.txt")"
 grep -q "requires a VGA adapter" "$work/live.txt" || fail "axisprobe without a display said: $(cat "$work/live.txt")"
 echo "package $(basename "$deb") passes lintian, installs with dpkg; both programs ran from the scratch root"

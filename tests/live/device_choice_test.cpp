@@ -133,14 +133,70 @@ TEST(DeviceChoice, TheControlsOfTheDeviceTaken) {
     }
 }
 
-TEST(DeviceChoice, TheListLine) {
+TEST(DeviceChoice, AStickTakenByPlaceIsFollowedWhereverItIsListedLater) {
     DeviceInfo pad = mapped_pad();
-    pad.hats = 1;
-    EXPECT_EQ(list_line(0, pad), "0: \"Game Pad\", axes 6, buttons 8, hats 1, game controller yes");
-    EXPECT_EQ(list_line(12, device("", 0, 0)),
-              "12: \"\", axes 0, buttons 0, hats 0, game controller no");
-    EXPECT_EQ(list_line(1, device("Pad\x1b[2J\xc3\xa4", 2, 0)),
-              "1: \"Pad\\x1b[2J\xc3\xa4\", axes 2, buttons 0, hats 0, game controller no");
+    pad.guid = "03000000de280000ff11000001000000";
+    DeviceInfo other = device("Other Pad", 2, 2);
+    other.guid = "03000000de280000ff11000002000000";
+    // Same make, same name, another GUID: not the stick that was taken.
+    DeviceInfo look_alike = pad;
+    look_alike.guid = "05000000de280000ff11000001000000";
+    DeviceChoice choice;
+    choice.index = 1;
+    ASSERT_EQ(choose_device(choice, std::vector{other, pad}), 1U);
+    hold_to(choice, pad);
+    const DeviceChoice held = choice;
+    // Taking it again changes nothing: the choice holds to the first device taken.
+    hold_to(choice, other);
+    EXPECT_EQ(choice, held);
+
+    struct Case {
+        const char* what;
+        std::vector<DeviceInfo> devices;
+        std::optional<std::size_t> taken;
+    };
+    const std::vector<Case> cases = {
+        {"back at its place", {other, pad}, 1},
+        {"plugged in again at another place", {pad, other}, 0},
+        {"further down the list", {other, other, other, pad}, 3},
+        {"another device at its place", {other, other}, std::nullopt},
+        {"a pad of the same name with another GUID", {other, look_alike}, std::nullopt},
+        {"none", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(choose_device(choice, c.devices), c.taken) << c.what;
+    }
+
+    // A choice by name, or none, holds to nothing: it takes what fits as before.
+    DeviceChoice by_name;
+    by_name.name_part = "pad";
+    hold_to(by_name, pad);
+    EXPECT_FALSE(by_name.taken);
+    EXPECT_EQ(choose_device(by_name, std::vector{other, pad}), 0U);
+}
+
+TEST(DeviceChoice, NamesMatchInAnyCaseOfAnyScript) {
+    struct Case {
+        const char* name;
+        const char* part;
+        bool named;
+    };
+    const std::vector<Case> cases = {
+        {"Xbox 360 Controller", "XBOX", true},
+        {"Manette Ébène", "ÉBÈNE", true},
+        {"Manette Ébène", "ebene", false},  // an accent is no case
+        {"Ŀogitech ŁÓDŹ", "łódź", true},
+        {"ΠΑΙΧΝΙΔΙ Σ", "παιχνιδι ς", true},
+        {"Джойстик ЁЖ", "джойстик ёж", true},
+        {"Straße", "STRASSE", false},  // one letter never folds to two
+        {"Pad", "", true},
+    };
+    for (const Case& c : cases) {
+        DeviceChoice choice;
+        choice.name_part = c.part;
+        EXPECT_EQ(names_device(choice, 0, device(c.name, 2, 2)), c.named)
+            << c.name << " / " << c.part;
+    }
 }
 
 }  // namespace

@@ -45,6 +45,21 @@ TEST(Options, EachOptionStoresWhatItSays) {
              o.device.name_part = "Logitech Extreme";
              o.device_asked = true;
          })},
+        {{"--joystick", "255"},
+         with([](Options& o) {
+             o.device.index = 255;
+             o.device_asked = true;
+         })},
+        {{"--joystick", "007"},
+         with([](Options& o) {
+             o.device.index = 7;
+             o.device_asked = true;
+         })},
+        {{"--joystick=-x"},
+         with([](Options& o) {
+             o.device.name_part = "-x";
+             o.device_asked = true;
+         })},
         {{"--joystick", "2x"},
          with([](Options& o) {
              o.device.name_part = "2x";
@@ -71,6 +86,15 @@ TEST(Options, EachOptionStoresWhatItSays) {
              o.device.buttons_asked = true;
              o.device_asked = true;
          })},
+        // Control names fold as device names do: the long s is an s.
+        {{"--buttons", "\u017Ftart,B"},
+         with([](Options& o) {
+             o.device.buttons = {Control::named("start"), Control::named("b")};
+             o.device.buttons_asked = true;
+             o.device_asked = true;
+         })},
+        // A negative number after an option is its value (no option begins so).
+        {{"--record", "-1.scn"}, with([](Options& o) { o.record_file = "-1.scn"; })},
         {{"--buttons", "leftshoulder,RIGHTSHOULDER"},
          with([](Options& o) {
              o.device.buttons = {Control::named("leftshoulder"), Control::named("rightshoulder")};
@@ -132,6 +156,14 @@ TEST(Options, EveryRefusalIsOneLineThatNamesTheArgument) {
         {{"--joystick", "--axes", "0,1"}, "--joystick needs a value (N|NAME)"},
         {{"--joystick="}, "--joystick: the value is empty (a number or a part of a name)"},
         {{"--joystick", "1", "--joystick", "2"}, "--joystick is given twice"},
+        // A number is a place, never a part of a name; places are 0 to 255.
+        {{"--joystick", "256"}, "--joystick: '256' is not a place in the list: places are 0 to 255"},
+        {{"--joystick", "99999999999999999999"},
+         "--joystick: '99999999999999999999' is not a place in the list: places are 0 to 255"},
+        {{"--joystick", "-1"}, "--joystick: '-1' is not a place in the list: places are 0 to 255"},
+        {{"--joystick=-0"}, "--joystick: '-0' is not a place in the list: places are 0 to 255"},
+        {{"--axes", "-1,2"},
+         "--axes: '-1,2' is not two axes X,Y (numbers, or names such as leftx,lefty)"},
         {{"--axes"}, "--axes needs a value (X,Y)"},
         {{"--axes", "1"},
          "--axes: '1' is not two axes X,Y (numbers, or names such as leftx,lefty)"},

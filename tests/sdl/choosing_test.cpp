@@ -1,6 +1,7 @@
 // Choosing joystick A against SDL's virtual joysticks: the options pick the device, the
 // axes and the buttons that the monitor shows; the rule without options; a chosen stick
-// plugged in late; the device list.
+// plugged in late or again elsewhere; what each stick lacks for a choice none fits; the
+// device list.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "live/device_words.h"
 #include "live/options.h"
 #include "machine/device_model.h"
 #include "machine/screen.h"
@@ -226,6 +228,68 @@ TEST_F(ChoiceTest, AChosenStickThatIsAbsentIsTakenWhenPluggedInAndNothingElseMea
     EXPECT_FALSE(devices->joystick().present());
 }
 
+TEST_F(ChoiceTest, AStickTakenByPlaceIsTakenBackWhereverItIsPluggedInAgain) {
+    const StickShape left{"Left Pad", 2, 2, 0, SDL_JOYSTICK_TYPE_GAMECONTROLLER};
+    const StickShape right{"Right Pad", 2, 2, 0, SDL_JOYSTICK_TYPE_GAMECONTROLLER};
+    const StickShape stranger{"Stranger Pad", 2, 2, 0, SDL_JOYSTICK_TYPE_GAMECONTROLLER};
+    VirtualStick first(left);
+    first.axis(0, value_of(30));
+    auto chosen = std::make_unique<VirtualStick>(right);
+    chosen->axis(0, value_of(90));
+    start({"--joystick", "1"});
+    EXPECT_EQ(read(0).first, 90);
+    ASSERT_EQ(devices->joystick().instance_id(), chosen->id());
+
+    // Unplugged: neither the stick left at place 0 nor one that lands at place 1 is taken.
+    chosen->detach();
+    EXPECT_EQ(read(0), Read(90, true));
+    VirtualStick other(stranger);
+    other.axis(0, value_of(200));
+    EXPECT_EQ(read(0), Read(90, true));
+    EXPECT_FALSE(devices->joystick().present());
+
+    // Plugged in again, it is listed at place 2 now, and taken there.
+    chosen = std::make_unique<VirtualStick>(right);
+    chosen->axis(0, value_of(150));
+    EXPECT_EQ(read(0).first, 150);
+    EXPECT_EQ(devices->joystick().instance_id(), chosen->id());
+}
+
+TEST_F(ChoiceTest, AChoiceNoStickFitsNamesWhatEachLacks) {
+    // A pad as SDL maps the common ones: the d-pad on its hat.
+    VirtualStick hat_pad({"Hat Pad", 6, 11, 1, SDL_JOYSTICK_TYPE_UNKNOWN});
+    hat_pad.map_as_controller(
+        "leftx:a0,lefty:a1,rightx:a3,righty:a4,a:b0,b:b1,dpup:h0.1,dpdown:h0.4");
+    VirtualStick plain({"Plain Stick", 3, 4, 0, SDL_JOYSTICK_TYPE_UNKNOWN});
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* report;
+    };
+    const std::vector<Case> cases = {
+        {{"--axes", "9,9"},
+         "  0: \"Hat Pad\": has 6 axes, no axis 9\n"
+         "  1: \"Plain Stick\": has 3 axes, no axis 9\n"},
+        {{"--joystick", "99"},
+         "  0: \"Hat Pad\": is at place 0, not 99\n"
+         "  1: \"Plain Stick\": is at place 1, not 99\n"},
+        {{"--joystick", "hatpda"},
+         "  0: \"Hat Pad\": its name does not hold 'hatpda'\n"
+         "  1: \"Plain Stick\": its name does not hold 'hatpda'\n"},
+        {{"--buttons", "dpup,dpdown"},
+         "  0: \"Hat Pad\": dpup is a hat on this pad; dpdown is a hat on this pad\n"
+         "  1: \"Plain Stick\": is not a game controller, so it has no dpup, no dpdown\n"},
+    };
+    for (const Case& c : cases) {
+        start(c.args);
+        EXPECT_FALSE(devices->joystick().present());
+        const live::DeviceChoice choice = options_of(c.args).device;
+        EXPECT_EQ(live::unfit_report(choice, describe_devices()),
+                  std::string("no joystick present fits the options; the first that fits is "
+                              "taken when it is plugged in\n") +
+                      c.report);
+    }
+}
+
 TEST_F(ChoiceTest, AStickThatLacksTheAxesAskedForIsNotTaken) {
     VirtualStick two_axes(pad);
     start({"--axes", "2,3"});
@@ -266,14 +330,14 @@ TEST(JoystickList, EveryStickSDLSeesOneALine) {
     VirtualStick motion(sensor);
     VirtualStick mapped(six_axes);
     mapped.map_as_controller(six_axes_mapping);
-    VirtualStick hatted({"Hat Stick", 2, 4, 1, SDL_JOYSTICK_TYPE_UNKNOWN});
+    VirtualStick hatted({"Hat \"Stick\"", 2, 4, 1, SDL_JOYSTICK_TYPE_UNKNOWN});
     std::ostringstream out;
     std::string reason;
     EXPECT_EQ(write_joystick_list(out, reason), 3) << reason;
     EXPECT_EQ(out.str(),
               "0: \"Motion Sensor\", axes 3, buttons 0, hats 0, game controller no\n"
               "1: \"First Stick\", axes 6, buttons 6, hats 0, game controller yes\n"
-              "2: \"Hat Stick\", axes 2, buttons 4, hats 1, game controller no\n");
+              "2: \"Hat \\\"Stick\\\"\", axes 2, buttons 4, hats 1, game controller no\n");
     // The list left SDL's joysticks as they were.
     EXPECT_EQ(SDL_NumJoysticks(), 3);
 }

@@ -1,11 +1,13 @@
-// The live devices' life: the end of the program from the window or a signal, the idle
-// rule of key waits, the clock, and what counts as a display.
+// The live devices' life: the end of the program from the window or a signal, the
+// desktop's idle stages of key waits, the clock, and what counts as a display.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <ctime>
+#include <utility>
 
+#include "../machine/fake_live_host.h"
 #include "sdl/sdl_devices.h"
 #include "sdl/sdl_library.h"
 #include "sdl_rig.h"
@@ -13,6 +15,7 @@
 namespace axisprobe::sdl {
 namespace {
 
+using axisprobe::testing::FakeHost;
 using testing::SdlRig;
 
 TEST(SdlLibrary, OffscreenAndDummyCountAsADisplayOnlyWhenAskedFor) {
@@ -78,6 +81,57 @@ TEST(SdlDevicesIdle, AKeyWaitSleepsButAMonitorPassIsNeverSlowed) {
     const std::int64_t per_poll_us = (rig.clock.now_us() - start) / polls;
     EXPECT_GT(per_poll_us, 600);
     EXPECT_LT(per_poll_us, 3000);
+}
+
+TEST(SdlDevicesIdle, TheDesktopsStagesPollByPoll) {
+    // The desktop's figures through the live rules: 16 quick polls, then 900 us a poll,
+    // and from the 1,001st on a 60 Hz refresh.
+    FakeHost host;
+    LiveDevices devices(host, 0, SdlDevices::timing);
+    for (int poll = 1; poll <= 1200; ++poll) {
+        const std::size_t before = host.sleeps.size();
+        devices.poll_key();
+        const std::int64_t expected = poll <= 16 ? 0 : poll <= 1000 ? 900 : 16000;
+        const std::int64_t slept =
+            host.sleeps.size() == before ? 0 : host.sleeps.back().to_us - host.sleeps.back().from_us;
+        ASSERT_EQ(slept, expected) << "poll " << poll;
+    }
+}
+
+TEST(SdlDevicesPort, TheDesktopsWaitSpinsBetweenTwoAndAHundredMicroseconds) {
+    // Through the live rules with a host whose sleeps wake late by these amounts.
+    for (const auto& [late_us, spin_us] : {std::pair<std::int64_t, std::int64_t>{0, 2},
+                                           {400, 100}}) {
+        FakeHost host;
+        host.late_us = late_us;
+        host.stick = [](std::int64_t) {
+            StickReading reading;
+            reading.counts = {std::int16_t{128}, std::int16_t{128}};
+            return reading;
+        };
+        LiveDevices devices(host, 0, SdlDevices::timing);
+        for (int read = 0; read < 300; ++read) {
+            devices.read_axis(0);
+        }
+        EXPECT_EQ(devices.spin_now_us(), spin_us) << "sleeps " << late_us << " us late";
+    }
+}
+
+TEST(SdlDevicesIdle, AKeyWaitLeftAloneForASecondSleepsARefreshAPoll) {
+    SdlRig rig;
+    SdlDevices devices(rig.clock, nullptr);
+    for (int poll = 0; poll < 1010; ++poll) {
+        devices.poll_key();
+    }
+    // A busy machine makes sleeps longer, never shorter.
+    const int polls = 10;
+    const std::int64_t start = rig.clock.now_us();
+    for (int poll = 0; poll < polls; ++poll) {
+        devices.poll_key();
+    }
+    const std::int64_t per_poll_us = (rig.clock.now_us() - start) / polls;
+    EXPECT_GE(per_poll_us, 16000);
+    EXPECT_LT(per_poll_us, 60000);
 }
 
 TEST(SdlDevicesClock, LocalTimeOfDay) {

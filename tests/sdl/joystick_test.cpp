@@ -1,4 +1,5 @@
-// Joystick A and the emulated game port against SDL's virtual joysticks.
+// Joystick A and the emulated game port against SDL's virtual joysticks: counts and port
+// times, sticks plugged in and out, and another stick's buttons left alone.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,55 @@ TEST_F(JoystickTest, AnUnpluggedStickIsReplacedByTheNext) {
     devices->read_axis(0);  // the removal arrives with this read
     EXPECT_EQ(devices->joystick().instance_id(), second.id());
     EXPECT_EQ(devices->read_axis(0), 255);
+}
+
+TEST_F(JoystickTest, TheButtonsOfASecondStickAreNotJoystickAs) {
+    VirtualStick first;
+    VirtualStick second;
+    start();
+    ASSERT_EQ(devices->joystick().instance_id(), first.id());
+    second.button(0, true);
+    second.button(1, true);
+    // Passes for longer than a clock tick: neither the state nor the latch sees them.
+    const std::int64_t until = rig.clock.now_us() + 150'000;
+    while (rig.clock.now_us() < until) {
+        devices->read_axis(0);
+        devices->read_axis(1);
+        EXPECT_EQ(devices->button_down(Button::a), 0);
+        EXPECT_EQ(devices->button_down(Button::b), 0);
+    }
+    EXPECT_EQ(devices->button_latched(Button::a), 0);
+    EXPECT_EQ(devices->button_latched(Button::b), 0);
+    // Joystick A's own button shows.
+    first.button(1, true);
+    devices->read_axis(0);
+    EXPECT_EQ(devices->button_down(Button::b), 1);
+    EXPECT_EQ(devices->button_down(Button::a), 0);
+}
+
+TEST_F(JoystickTest, TheWindowTitleNamesTheStickInUseAsSticksComeAndGo) {
+    EXPECT_EQ(display.title(), "AXISPROBE");
+    start();
+    // Reads for longer than the devices leave between two asks for SDL's events.
+    const auto settle = [&] {
+        const std::int64_t until = rig.clock.now_us() + 10'000;
+        while (rig.clock.now_us() < until) {
+            devices->read_axis(0);
+        }
+    };
+    EXPECT_EQ(display.title(), "AXISPROBE: no joystick");
+    auto pad = std::make_unique<VirtualStick>(testing::StickShape{"Plugged Pad", 2, 1});
+    settle();
+    EXPECT_EQ(display.title(), "AXISPROBE: Plugged Pad, axes 0,1, button 0, no B");
+    auto second = std::make_unique<VirtualStick>(testing::StickShape{"Second Pad", 4, 2});
+    settle();
+    EXPECT_EQ(display.title(), "AXISPROBE: Plugged Pad, axes 0,1, button 0, no B");
+    pad->detach();
+    settle();
+    EXPECT_EQ(display.title(), "AXISPROBE: Second Pad, axes 0,1, buttons 0,1");
+    second->detach();
+    settle();
+    EXPECT_EQ(display.title(), "AXISPROBE: no joystick");
 }
 
 TEST_F(JoystickTest, AStickWithOneAxisIsNotTaken) {

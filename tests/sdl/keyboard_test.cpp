@@ -2,7 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,64 @@ TEST_F(KeyboardTest, KeypadNavigatesOnlyWithNumLockOff) {
     EXPECT_EQ(devices.poll_key(), keys::page_down);
     EXPECT_EQ(devices.poll_key(), KeyString::character('8'));
     EXPECT_TRUE(devices.poll_key().empty());
+}
+
+TEST(KeyTable, EveryKeypadRowNavigatesWithNumLockOffAndTypesWithItOn) {
+    // The PC's codes, after NUL, written out: the keypad is the cursor block's twin.
+    struct Row {
+        SDL_Scancode scancode;
+        std::uint8_t code;
+    };
+    const Row rows[] = {
+        {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73},
+        {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_1, 79},
+        {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
+        {SDL_SCANCODE_KP_PERIOD, 83},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(key_for_press(row.scancode, KMOD_NONE), KeyString::extended(row.code))
+            << SDL_GetScancodeName(row.scancode);
+        EXPECT_EQ(key_for_press(row.scancode, KMOD_SHIFT), KeyString::extended(row.code))
+            << SDL_GetScancodeName(row.scancode);
+        // With Num Lock on the key gives its digit as text, and nothing as a press.
+        EXPECT_EQ(key_for_press(row.scancode, KMOD_NUM), std::nullopt)
+            << SDL_GetScancodeName(row.scancode);
+    }
+    // The keypad's 5 and its operators are not the PC's navigation keys.
+    for (const SDL_Scancode other : {SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_PLUS,
+                                     SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_MULTIPLY}) {
+        EXPECT_EQ(key_for_press(other, KMOD_NONE), std::nullopt) << SDL_GetScancodeName(other);
+    }
+    // Its Enter is Enter whatever Num Lock says.
+    EXPECT_EQ(key_for_press(SDL_SCANCODE_KP_ENTER, KMOD_NUM), KeyString::character(13));
+}
+
+TEST(KeyTable, TheEditingKeysGiveThePcsCodes) {
+    struct Row {
+        SDL_Scancode scancode;
+        KeyString key;
+    };
+    const Row rows[] = {
+        {SDL_SCANCODE_INSERT, KeyString::extended(82)}, {SDL_SCANCODE_DELETE, KeyString::extended(83)},
+        {SDL_SCANCODE_HOME, KeyString::extended(71)},   {SDL_SCANCODE_END, KeyString::extended(79)},
+        {SDL_SCANCODE_PAGEUP, KeyString::extended(73)}, {SDL_SCANCODE_PAGEDOWN, KeyString::extended(81)},
+        {SDL_SCANCODE_BACKSPACE, KeyString::character(8)},
+        {SDL_SCANCODE_TAB, KeyString::character(9)},
+        {SDL_SCANCODE_RETURN, KeyString::character(13)},
+        {SDL_SCANCODE_ESCAPE, KeyString::character(27)},
+    };
+    for (const Row& row : rows) {
+        // The same with Num Lock on: these are not keypad keys.
+        for (const Uint16 modifiers : {KMOD_NONE, KMOD_NUM}) {
+            EXPECT_EQ(key_for_press(row.scancode, modifiers), row.key)
+                << SDL_GetScancodeName(row.scancode);
+        }
+    }
+    // Keys the PC did not report, and keys that type (their text comes as text input).
+    for (const SDL_Scancode other : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LCTRL, SDL_SCANCODE_A,
+                                     SDL_SCANCODE_SPACE, SDL_SCANCODE_1, SDL_SCANCODE_CAPSLOCK}) {
+        EXPECT_EQ(key_for_press(other, KMOD_NONE), std::nullopt) << SDL_GetScancodeName(other);
+    }
 }
 
 TEST_F(KeyboardTest, TypeAheadHoldsFifteenKeysAndDropsTheRest) {

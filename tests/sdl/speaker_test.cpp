@@ -1,11 +1,13 @@
 // The speaker through SDL's disk audio driver, writing as fast as it is fed: the samples
 // written are the square waves asked for, back-to-back tones without a gap, and tones
-// asked for later after the silence between them.
+// asked for later after the silence between them; the device opened at the first sound
+// and closed after a quiet spell.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -81,7 +83,7 @@ std::vector<Sound> sounds_in(const std::vector<std::int16_t>& samples) {
                    same_length(run.length, static_cast<double>(runs[k + 1].length))) {
             spans.emplace_back(run.begin, run.end());  // the tone before ended on a crossing
             halves = 0;
-        } else if (!last && run.length > runs[k + 1].length) {
+        } else if (!last && run.sign > 0 && run.length > runs[k + 1].length) {
             const std::size_t split = run.end() - runs[k + 1].length;
             spans.back().second = split;
             spans.emplace_back(split, run.end());
@@ -144,6 +146,8 @@ TEST(SoundsIn, TellsBackToBackWavesApartByTheirHalfCycles) {
         {{800, 0.25}, {350, 0.055}},
         {{350, 0.055}, {350, 0.055}},
         {{100, 0.055}, {0, 0.01}, {400, 0.055}},
+        // A wave cut in its low half-cycle, then one of shorter half-cycles.
+        {{100, 2 * tick_seconds}, {350, tick_seconds}},
     };
     for (const auto& waves : cases) {
         std::vector<std::int16_t> samples(480, 0);
@@ -180,8 +184,9 @@ struct SpeakerTest : ::testing::Test {
     }
     ~SpeakerTest() override { std::remove(file.c_str()); }
 
-    std::vector<std::int16_t> samples() const {
-        std::ifstream in(file, std::ios::binary);
+    std::vector<std::int16_t> samples() const { return samples_of(file); }
+    static std::vector<std::int16_t> samples_of(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
         std::vector<std::int16_t> out(bytes.size() / 2);
         std::memcpy(out.data(), bytes.data(), out.size() * 2);
@@ -198,7 +203,8 @@ struct SpeakerTest : ::testing::Test {
             {
                 SdlDevices devices(rig.clock, nullptr);
                 EXPECT_TRUE(devices.audible());
-                // As the program's title screen would, let the output run a while first.
+                // As after an earlier sound, the output runs a while first: a rest opens it.
+                devices.tone(0, 1);
                 rig.clock.sleep_until(rig.clock.now_us() + 100'000);
                 calls(devices, rig.clock);
                 rig.clock.sleep_until(rig.clock.now_us() + 100'000);
@@ -311,6 +317,75 @@ TEST_F(SpeakerTest, AToneAskedForLaterFollowsTheSilenceBetween) {
     // the output is started, SDL writes silence of its own as fast as the driver takes it.)
     EXPECT_LT(static_cast<double>(samples().size()) / rate - sounds[0].start_s,
               static_cast<double>(closed_us - start_us) / 1e6 + 0.1);
+}
+
+// How many threads of this process are SDL's audio threads ("SDLAudioP2" and the like).
+int audio_threads() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        count += name.rfind("SDLAudio", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// Waits for the condition, for ten seconds at most; the instant it held, or -1.
+std::int64_t instant_when(const LiveClock& clock, const std::function<bool()>& holds) {
+    const std::int64_t give_up = clock.now_us() + 10'000'000;
+    while (clock.now_us() < give_up) {
+        if (holds()) {
+            return clock.now_us();
+        }
+        clock.sleep_until(clock.now_us() + 1000);
+    }
+    return -1;
+}
+
+TEST_F(SpeakerTest, TheDeviceOpensAtTheFirstSoundAndClosesAfterAQuietSpell) {
+    const std::string second_file = file + ".2";
+    std::vector<Sound> first_sounds;
+    {
+        SdlRig rig("disk");
+        constexpr std::int64_t quiet_us = 300'000;
+        constexpr std::int64_t tone_us = 54'925;
+        {
+            Speaker speaker(rig.clock, quiet_us);
+            // A title screen: no device and no audio thread before the first sound.
+            EXPECT_TRUE(speaker.audible());
+            EXPECT_FALSE(speaker.device_open());
+            EXPECT_EQ(audio_threads(), 0);
+            const std::int64_t asked = rig.clock.now_us();
+            speaker.play(400, tone_us);
+            EXPECT_LT(rig.clock.now_us() - asked, 5000) << "a sound never waits for the device";
+            ASSERT_GE(instant_when(rig.clock, [&] { return speaker.device_open(); }), 0);
+            EXPECT_EQ(audio_threads(), 1);
+            const std::int64_t closed =
+                instant_when(rig.clock, [&] { return !speaker.device_open(); });
+            ASSERT_GE(closed, 0);
+            EXPECT_GE(closed - asked, tone_us + quiet_us) << "closed before the quiet spell ended";
+            EXPECT_EQ(audio_threads(), 0);
+            first_sounds = sounds_in(samples());
+            // The next sound opens it again (the disk driver writes a new file then).
+            setenv("SDL_DISKAUDIOFILE", second_file.c_str(), 1);
+            speaker.play(100, 2 * tone_us);
+            speaker.play(350, tone_us);
+            ASSERT_GE(instant_when(rig.clock, [&] { return speaker.device_open(); }), 0);
+            rig.clock.sleep_until(rig.clock.now_us() + 3 * tone_us + 100'000);
+        }
+        EXPECT_EQ(audio_threads(), 0);
+    }
+    const std::vector<Sound> second_sounds = sounds_in(samples_of(second_file));
+    std::remove(second_file.c_str());
+    ASSERT_EQ(first_sounds.size(), 1U) << describe(first_sounds);
+    EXPECT_NEAR(first_sounds[0].frequency_hz, 400, 4);
+    EXPECT_NEAR(first_sounds[0].length_s, tick, 0.001);
+    ASSERT_EQ(second_sounds.size(), 2U) << describe(second_sounds);
+    EXPECT_NEAR(second_sounds[0].frequency_hz, 100, 1);
+    EXPECT_NEAR(second_sounds[0].length_s, 2 * tick, 0.001);
+    EXPECT_NEAR(second_sounds[1].frequency_hz, 350, 3.5);
+    EXPECT_LT(second_sounds[1].start_s - second_sounds[0].end_s(), 0.001) << describe(second_sounds);
 }
 
 TEST(SilentSpeaker, WithoutAnAudioDeviceTonesKeepTheirTiming) {

@@ -1,7 +1,8 @@
 // The AXISPROBE page in headless Chromium with a fake gamepad: the canvas shows, pixel for
 // pixel, what axisprobe-replay draws for the same counts and keys (tests/web/page.scn),
 // the sample-rate value aside; the pad hint, pads coming and going, the query, the keys'
-// default actions, the first sound, the closing message and the console.
+// default actions, the first sound, a calibration's tones one after another, the closing
+// message and the console.
 //   node --test page.test.mjs   with AXISPROBE_PAGE (the built page folder) and
 //   AXISPROBE_REPLAY_PICTURES (axisprobe-replay's output for page.scn) set.
 import assert from 'node:assert/strict';
@@ -92,7 +93,8 @@ async function openPage({pad = true, query = '', insecure = false} = {}) {
       const stop = oscillator.stop.bind(oscillator);
       oscillator.start = t => { tone.start = t; start(t); };
       oscillator.stop = t => {
-        window.tones.push({type: tone.type(), hz: tone.hz(), seconds: t - tone.start});
+        window.tones.push({type: tone.type(), hz: tone.hz(), start: tone.start,
+                           seconds: t - tone.start});
         stop(t);
       };
       return oscillator;
@@ -283,6 +285,44 @@ test("the program's keys are the program's alone, and sound starts with the firs
   assert.equal(await page.evaluate(() => Module.audioContext.state), 'running');
   assert.deepEqual(tones.map(t => [t.type, t.hz]), [['square', 800]]);
   assert.ok(Math.abs(tones[0].seconds - 0.25) < 1e-6, `a beep of ${tones[0].seconds} s`);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a calibration's tones sound one after another, the last two back to back", async () => {
+  const {page, problems} = await openPage();
+  await page.waitForFunction(() => Module.screenText().includes('hit any key'),
+                             {timeout: patience_ms});
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => Module.screenText().includes('Sample Rate Hz'),
+                             {timeout: patience_ms});
+  await page.keyboard.press('F2');
+  // Each step ends with a key as well as with its button; the stick stays centred.
+  for (const prompt of ['IN THE MIDDLE', 'ALL THE FORWARD', 'ALL THE WAY BACK', 'EXTREME LEFT',
+                        'EXTREME RIGHT']) {
+    await page.waitForFunction(p => Module.screenText().includes(p), {timeout: patience_ms},
+                               prompt);
+    await page.keyboard.press('Enter');
+  }
+  // The last step's 400 Hz and 100 Hz, then a warning beep for each axis (no range).
+  await page.waitForFunction(() => window.tones.length >= 8, {timeout: patience_ms});
+  const tones = await page.evaluate(() => window.tones);
+  assert.deepEqual(tones.map(t => t.hz), [350, 350, 400, 350, 400, 100, 800, 800]);
+  // The program queues each tone for the end of the one before (the last two and the
+  // beeps back to back); the audio context's clock moves in whole buffers, so in its time
+  // a start may come some milliseconds off, but never a tone's length.
+  const slack_s = 0.02;
+  const described = tones.map(t => `${t.hz} Hz at ${t.start.toFixed(4)} s`).join(', ');
+  for (let i = 1; i < tones.length; ++i) {
+    const endBefore = tones[i - 1].start + tones[i - 1].seconds;
+    assert.ok(tones[i].start >= endBefore - slack_s,
+              `tone ${i} starts ${(endBefore - tones[i].start).toFixed(4)} s before the one before ends: ${described}`);
+  }
+  for (const i of [5, 6, 7]) {
+    const endBefore = tones[i - 1].start + tones[i - 1].seconds;
+    assert.ok(Math.abs(tones[i].start - endBefore) < slack_s,
+              `tone ${i} starts ${(tones[i].start - endBefore).toFixed(4)} s after the one before ends: ${described}`);
+  }
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -61,6 +61,42 @@ TEST(WebKeys, EventsBecomeTheLiveHostsKeyStrings) {
     }
 }
 
+TEST(WebKeys, EveryKeypadRowAndEditingKeyGivesThePcsCode) {
+    // The PC's codes written out: after NUL for the cursor block and its keypad twin.
+    struct Row {
+        const char* code;
+        const char* key;  // what the browser calls the key with Num Lock off
+        std::uint8_t extended;
+        const char* digit;  // what it types with Num Lock on
+    };
+    const Row keypad[] = {
+        {"Numpad7", "Home", 71, "7"},     {"Numpad8", "ArrowUp", 72, "8"},
+        {"Numpad9", "PageUp", 73, "9"},   {"Numpad4", "ArrowLeft", 75, "4"},
+        {"Numpad6", "ArrowRight", 77, "6"}, {"Numpad1", "End", 79, "1"},
+        {"Numpad2", "ArrowDown", 80, "2"}, {"Numpad3", "PageDown", 81, "3"},
+        {"Numpad0", "Insert", 82, "0"},   {"NumpadDecimal", "Delete", 83, "."},
+    };
+    for (const Row& row : keypad) {
+        EXPECT_EQ(key_for_event({row.code, row.key}), KeyString::extended(row.extended)) << row.code;
+        EXPECT_EQ(key_for_event({row.code, row.digit}), KeyString::character(row.digit[0]))
+            << row.code << " with Num Lock on";
+    }
+    EXPECT_EQ(key_for_event({"Numpad5", "Clear"}), std::nullopt);
+    const std::pair<KeyEvent, KeyString> editing[] = {
+        {{"Insert", "Insert"}, KeyString::extended(82)},  {{"Delete", "Delete"}, KeyString::extended(83)},
+        {{"Home", "Home"}, KeyString::extended(71)},      {{"End", "End"}, KeyString::extended(79)},
+        {{"PageUp", "PageUp"}, KeyString::extended(73)},  {{"PageDown", "PageDown"}, KeyString::extended(81)},
+        {{"Backspace", "Backspace"}, KeyString::character(8)},
+        {{"Tab", "Tab"}, KeyString::character(9)},
+        {{"Enter", "Enter"}, KeyString::character(13)},
+        {{"NumpadEnter", "Enter"}, KeyString::character(13)},
+        {{"Escape", "Escape"}, KeyString::character(27)},
+    };
+    for (const auto& [event, key] : editing) {
+        EXPECT_EQ(key_for_event(event), key) << event.code;
+    }
+}
+
 TEST(WebKeys, OnlyFullScreenAndDeveloperToolsStayTheBrowsers) {
     EXPECT_TRUE(browser_keeps(keys::f11));
     EXPECT_TRUE(browser_keeps(keys::f12));

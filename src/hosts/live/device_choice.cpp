@@ -1,10 +1,7 @@
 // The rule that picks joystick A and its controls.
 #include "live/device_choice.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "machine/escaped_text.h"
+#include "live/case_fold.h"
 
 namespace axisprobe::live {
 
@@ -18,16 +15,13 @@ constexpr std::array<std::string_view, 21> button_names = {
     "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft",
     "dpright",  "misc1",       "paddle1",      "paddle2", "paddle3", "paddle4", "touchpad"};
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+}  // namespace
 
-bool contains_any_case(std::string_view text, std::string_view part) {
-    const auto same = [](char a, char b) { return lower(a) == lower(b); };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
-}
+std::span<const std::string_view> controller_axis_names() { return axis_names; }
+std::span<const std::string_view> controller_button_names() { return button_names; }
 
-// The joystick's number of a control, or nothing when it has no such control.
-std::optional<int> resolve(const Control& control, int count,
-                           const std::vector<Binding>& bindings) {
+std::optional<int> control_number(const Control& control, int count,
+                                  const std::vector<Binding>& bindings) {
     if (control.name.empty()) {
         if (control.number >= 0 && control.number < count) {
             return control.number;
@@ -42,12 +36,10 @@ std::optional<int> resolve(const Control& control, int count,
     return std::nullopt;
 }
 
-}  // namespace
-
-std::span<const std::string_view> controller_axis_names() { return axis_names; }
-std::span<const std::string_view> controller_button_names() { return button_names; }
-
 bool names_device(const DeviceChoice& choice, int index, const DeviceInfo& device) {
+    if (choice.taken) {
+        return device.identity() == *choice.taken;
+    }
     if (choice.index && *choice.index != index) {
         return false;
     }
@@ -58,13 +50,13 @@ std::optional<Wiring> wiring_for(const DeviceChoice& choice, const DeviceInfo& d
     Wiring wiring;
     for (std::size_t i = 0; i < 2; ++i) {
         const std::optional<int> axis =
-            resolve(choice.axes[i], device.axes, device.axis_bindings);
+            control_number(choice.axes[i], device.axes, device.axis_bindings);
         if (!axis) {
             return std::nullopt;
         }
         wiring.axes[i] = *axis;
         const std::optional<int> button =
-            resolve(choice.buttons[i], device.buttons, device.button_bindings);
+            control_number(choice.buttons[i], device.buttons, device.button_bindings);
         if (!button && choice.buttons_asked) {
             return std::nullopt;
         }
@@ -95,12 +87,10 @@ std::optional<std::size_t> choose_device(const DeviceChoice& choice,
     return fallback;
 }
 
-std::string list_line(int index, const DeviceInfo& device) {
-    // The name is the device's own: a terminal is shown it escaped.
-    return std::to_string(index) + ": \"" + escaped(device.name) + "\", axes " +
-           std::to_string(device.axes) + ", buttons " + std::to_string(device.buttons) +
-           ", hats " + std::to_string(device.hats) + ", game controller " +
-           (device.game_controller ? "yes" : "no");
+void hold_to(DeviceChoice& choice, const DeviceInfo& taken) {
+    if (choice.index && !choice.taken) {
+        choice.taken = taken.identity();
+    }
 }
 
 }  // namespace axisprobe::live

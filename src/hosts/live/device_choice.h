@@ -23,11 +23,22 @@ struct Control {
     bool operator==(const Control&) const = default;
 };
 
+// A device as the host knows it from one plugging to the next (SDL's GUID and the name);
+// two sticks of one make share it.
+struct DeviceIdentity {
+    std::string guid;
+    std::string name;
+    bool operator==(const DeviceIdentity&) const = default;
+};
+
 struct DeviceChoice {
     // The device: the one at this place in the host's list, or the first whose name holds
     // name_part (any case); neither: any device.
     std::optional<int> index;
     std::string name_part;
+    // Once the device at index was taken, that device, wherever it is listed from then
+    // on: places change as devices come and go.
+    std::optional<DeviceIdentity> taken;
     // X and Y, A and B.
     std::array<Control, 2> axes{Control::numbered(0), Control::numbered(1)};
     std::array<Control, 2> buttons{Control::numbered(0), Control::numbered(1)};
@@ -44,9 +55,20 @@ struct Binding {
     int number = 0;
 };
 
+// What a control of the joystick itself is.
+enum class ControlKind { axis, button, hat };
+
+// A name that the mapping gives to another kind of control than the name says: "dpup" on
+// a hat, "lefttrigger" on a button.
+struct OtherBinding {
+    std::string name;
+    ControlKind kind = ControlKind::hat;
+};
+
 // A device as the host sees it.
 struct DeviceInfo {
     std::string name;
+    std::string guid;
     int axes = 0;
     int buttons = 0;
     int hats = 0;
@@ -54,6 +76,9 @@ struct DeviceInfo {
     // Only the names bound to an axis (or a button) of the joystick itself.
     std::vector<Binding> axis_bindings;
     std::vector<Binding> button_bindings;
+    std::vector<OtherBinding> other_bindings;
+
+    DeviceIdentity identity() const { return {guid, name}; }
 };
 
 // The joystick's own numbers of X and Y, A and B; a button of -1 reads up.
@@ -67,8 +92,13 @@ struct Wiring {
 std::span<const std::string_view> controller_axis_names();
 std::span<const std::string_view> controller_button_names();
 
-// Whether the choice names the device at this place of the list (the choice's index and
-// name part only).
+// The joystick's own number of a control, of count axes (or buttons) with these bindings,
+// or nothing when it has no such control.
+std::optional<int> control_number(const Control& control, int count,
+                                  const std::vector<Binding>& bindings);
+
+// Whether the choice names the device at this place of the list (the choice's index, name
+// part or device taken only).
 bool names_device(const DeviceChoice& choice, int index, const DeviceInfo& device);
 
 // The device's numbers for the choice's controls, or nothing when the device cannot give
@@ -84,8 +114,7 @@ bool preferred(const DeviceChoice& choice, const DeviceInfo& device);
 std::optional<std::size_t> choose_device(const DeviceChoice& choice,
                                          std::span<const DeviceInfo> devices);
 
-// One line of the device list: place, name, axes, buttons, hats and whether the host
-// knows it as a game controller.
-std::string list_line(int index, const DeviceInfo& device);
+// The device is taken for the choice: a choice by place holds to it from now on.
+void hold_to(DeviceChoice& choice, const DeviceInfo& taken);
 
 }  // namespace axisprobe::live

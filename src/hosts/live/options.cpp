@@ -6,8 +6,10 @@
 #include <cctype>
 #include <charconv>
 #include <initializer_list>
+#include <system_error>
 #include <vector>
 
+#include "live/case_fold.h"
 #include "machine/escaped_text.h"
 
 namespace axisprobe::live {
@@ -28,23 +30,30 @@ struct OptionRow {
 // Numbers of joysticks, axes and buttons stop well before this.
 constexpr int largest_number = 255;
 
+bool digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isdigit(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+bool negative_number(std::string_view text) {
+    return text.size() > 1 && text[0] == '-' && digits(text.substr(1));
+}
+
+// A minus and a digit: no option begins so, so such an argument after an option that
+// takes a value is that value ("--joystick -1" is then told what is wrong with -1).
+bool starts_negative(std::string_view text) {
+    return text.size() > 1 && text[0] == '-' && digits(text.substr(1, 1));
+}
+
+// Digits of a number 0 to largest_number.
 std::optional<int> number_of(std::string_view text) {
-    if (text.empty() || text.size() > 3 ||
-        !std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+    if (!digits(text)) {
         return std::nullopt;
     }
     int n = 0;
-    std::from_chars(text.data(), text.data() + text.size(), n);
-    return n <= largest_number ? std::optional<int>(n) : std::nullopt;
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
+    const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), n);
+    return read.ec == std::errc() && n <= largest_number ? std::optional<int>(n) : std::nullopt;
 }
 
 // "X,Y": two controls, each a number or one of the names.
@@ -62,7 +71,7 @@ std::optional<std::array<Control, 2>> control_pair(std::string_view value,
             pair[i] = Control::numbered(*n);
             continue;
         }
-        const std::string name = lower(parts[i]);
+        const std::string name = folded(parts[i]);
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             return std::nullopt;
         }
@@ -94,13 +103,20 @@ constexpr std::array<OptionRow, 7> rows = {{
      "and exit",
      [](Options& o, std::string_view) { return set_action(o, Action::list); }},
     {"--joystick", "", "N|NAME",
-     "use the joystick at place N of the list, or the first\n"
-     "whose name holds NAME (in any case)",
+     "use the joystick at place N of the list (0 to 255), or\n"
+     "the first whose name holds NAME (in any case; not all\n"
+     "digits); the one taken by place is followed when it is\n"
+     "plugged in again elsewhere in the list",
      [](Options& o, std::string_view value) -> std::optional<std::string> {
          if (value.empty()) {
              return "--joystick: the value is empty (a number or a part of a name)";
          }
-         if (const std::optional<int> n = number_of(value)) {
+         if (digits(value) || negative_number(value)) {
+             const std::optional<int> n = number_of(value);
+             if (!n) {
+                 return joined({"--joystick: ", in_quotes(value),
+                                " is not a place in the list: places are 0 to 255"});
+             }
              o.device.index = *n;
          } else {
              o.device.name_part = std::string(value);
@@ -215,7 +231,8 @@ std::variant<Options, OptionError> parse_options(std::span<const std::string_vie
             given.push_back(row->name);
             if (long_form && equals != std::string_view::npos) {
                 value = arg.substr(equals + 1);
-            } else if (i + 1 < args.size() && !args[i + 1].starts_with('-')) {
+            } else if (i + 1 < args.size() &&
+                       (!args[i + 1].starts_with('-') || starts_negative(args[i + 1]))) {
                 value = args[++i];
             } else {
                 return OptionError{joined({row->name, " needs a value (", row->value, ")"})};
@@ -276,10 +293,13 @@ std::string help_text() {
     text +=
         "\nWithout options the first joystick with two axes and a button is used, else the\n"
         "first with two axes. A chosen joystick that is not plugged in is taken when it\n"
-        "is; until then its axes do not answer.\n"
+        "is; until then its axes do not answer, and each joystick present is named on\n"
+        "standard error with what it lacks. The window's title names the joystick in use\n"
+        "and its axes and buttons.\n"
         "\nA value may also follow '=' (--axes=2,3); '--' ends the options. The program\n"
         "ends after F1 and a key, when its window is closed, and on SIGINT, SIGTERM or\n"
-        "SIGHUP (its terminal closed); a recording is complete then.\n";
+        "SIGHUP (its terminal closed); a recording is complete then. Without a graphical\n"
+        "display it says it needs one and ends with status 1.\n";
     return text;
 }
 

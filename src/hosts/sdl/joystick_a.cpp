@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "live/device_words.h"
 #include "sdl/joystick_list.h"
 
 namespace axisprobe::sdl {
 
 struct JoystickA::Stick {
     SDL_Joystick* joystick = nullptr;
+    std::string name;
     live::Wiring wiring;
     // Taken by the choice's first rule (false: only because nothing preferred was there).
     bool preferred = false;
@@ -28,21 +30,22 @@ void JoystickA::close() {
     }
 }
 
-void JoystickA::open(int device_index, const live::Wiring& wiring, bool preferred) {
+void JoystickA::open(int device_index, const live::DeviceInfo& device) {
     SDL_Joystick* joystick = SDL_JoystickOpen(device_index);
     if (joystick == nullptr) {
         return;
     }
     close();
-    stick_ = std::make_unique<Stick>(Stick{joystick, wiring, preferred});
+    stick_ = std::make_unique<Stick>(Stick{joystick, device.name,
+                                           *live::wiring_for(choice_, device),
+                                           live::preferred(choice_, device)});
+    live::hold_to(choice_, device);
 }
 
 void JoystickA::choose() {
     const std::vector<live::DeviceInfo> devices = describe_devices();
     if (const std::optional<std::size_t> index = live::choose_device(choice_, devices)) {
-        const live::DeviceInfo& device = devices[*index];
-        open(static_cast<int>(*index), *live::wiring_for(choice_, device),
-             live::preferred(choice_, device));
+        open(static_cast<int>(*index), devices[*index]);
     }
 }
 
@@ -63,7 +66,7 @@ bool JoystickA::device_added(int device_index) {
     if (stick_ != nullptr && (!better || SDL_JoystickGetDeviceInstanceID(chosen) == instance_id())) {
         return false;
     }
-    open(chosen, *live::wiring_for(choice_, devices[*index]), better);
+    open(chosen, devices[*index]);
     return stick_ != nullptr;
 }
 
@@ -74,6 +77,13 @@ bool JoystickA::device_removed(std::int32_t instance_id) {
     close();
     choose();
     return true;
+}
+
+std::string JoystickA::title() const {
+    if (stick_ == nullptr) {
+        return std::string(live::no_stick_title);
+    }
+    return live::window_title(stick_->name, stick_->wiring);
 }
 
 bool JoystickA::present() const {

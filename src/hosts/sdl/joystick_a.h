@@ -1,11 +1,13 @@
 // Joystick A: the SDL joystick (or gamepad) that the device choice picks, with the axes
 // and buttons it names, taken when it is there at the start or plugged in later, and
-// chosen again when it is unplugged.
+// chosen again when it is unplugged (a stick chosen by place is then waited for, wherever
+// it comes back in the list).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "live/device_choice.h"
 
@@ -28,6 +30,8 @@ public:
     bool device_removed(std::int32_t instance_id);
 
     bool present() const;
+    // The window's title for the stick in use (or for none).
+    std::string title() const;
     // -1 with no stick.
     std::int32_t instance_id() const;
     // The count 0 to 255 of X (0) or Y (1) as the stick reads now, or nothing with no
@@ -47,7 +51,7 @@ private:
     struct Stick;
 
     void choose();
-    void open(int device_index, const live::Wiring& wiring, bool preferred);
+    void open(int device_index, const live::DeviceInfo& device);
     void close();
 
     live::DeviceChoice choice_;

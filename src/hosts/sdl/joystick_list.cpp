@@ -6,12 +6,29 @@
 #include <algorithm>
 #include <string>
 
+#include "live/device_words.h"
+
 namespace axisprobe::sdl {
 
 namespace {
 
+// What a binding of the mapping is bound to, or nothing when the name is unbound.
+std::optional<live::ControlKind> kind_of(const SDL_GameControllerButtonBind& bind) {
+    switch (bind.bindType) {
+        case SDL_CONTROLLER_BINDTYPE_AXIS:
+            return live::ControlKind::axis;
+        case SDL_CONTROLLER_BINDTYPE_BUTTON:
+            return live::ControlKind::button;
+        case SDL_CONTROLLER_BINDTYPE_HAT:
+            return live::ControlKind::hat;
+        default:
+            return std::nullopt;
+    }
+}
+
 // The names of the mapping that SDL binds to one of the joystick's own axes or buttons;
-// a name bound to a hat (or to an axis where a button is wanted) is left out.
+// a name bound to a hat (or to an axis where a button is wanted) cannot be taken, and is
+// only noted, so that a choice of it can be told why it does not fit.
 void read_bindings(SDL_GameController* controller, live::DeviceInfo& info) {
     for (const std::string_view name : live::controller_axis_names()) {
         const SDL_GameControllerAxis axis =
@@ -23,6 +40,8 @@ void read_bindings(SDL_GameController* controller, live::DeviceInfo& info) {
             SDL_GameControllerGetBindForAxis(controller, axis);
         if (bind.bindType == SDL_CONTROLLER_BINDTYPE_AXIS) {
             info.axis_bindings.push_back({std::string(name), bind.value.axis});
+        } else if (const std::optional<live::ControlKind> kind = kind_of(bind)) {
+            info.other_bindings.push_back({std::string(name), *kind});
         }
     }
     for (const std::string_view name : live::controller_button_names()) {
@@ -35,6 +54,8 @@ void read_bindings(SDL_GameController* controller, live::DeviceInfo& info) {
             SDL_GameControllerGetBindForButton(controller, button);
         if (bind.bindType == SDL_CONTROLLER_BINDTYPE_BUTTON) {
             info.button_bindings.push_back({std::string(name), bind.value.button});
+        } else if (const std::optional<live::ControlKind> kind = kind_of(bind)) {
+            info.other_bindings.push_back({std::string(name), *kind});
         }
     }
 }
@@ -46,6 +67,9 @@ live::DeviceInfo describe_device(int device_index) {
     if (const char* name = SDL_JoystickNameForIndex(device_index)) {
         info.name = name;
     }
+    char guid[33] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device_index), guid, sizeof guid);
+    info.guid = guid;
     // Opening a device that is open already only counts one more user of it.
     SDL_Joystick* stick = SDL_JoystickOpen(device_index);
     if (stick == nullptr) {

@@ -140,6 +140,15 @@ SdlDisplay::SdlDisplay(const LiveClock& clock) : clock_(clock) {
 
 SdlDisplay::~SdlDisplay() { SDL_DestroyWindow(window_); }
 
+void SdlDisplay::set_title(std::string_view title) {
+    const std::string wanted(title);
+    if (wanted != SDL_GetWindowTitle(window_)) {
+        SDL_SetWindowTitle(window_, wanted.c_str());
+    }
+}
+
+std::string SdlDisplay::title() const { return SDL_GetWindowTitle(window_); }
+
 void SdlDisplay::update_refresh() {
     // 60 Hz where the display does not say.
     SDL_DisplayMode mode{};

@@ -1,12 +1,14 @@
-// The live display: one resizable SDL window titled "AXISPROBE" showing the Screen's
-// 640 x 480 picture with its 4:3 shape kept, presented at most once per display refresh and
-// only where the picture changed.
+// The live display: one resizable SDL window, its title "AXISPROBE" first, showing the
+// Screen's 640 x 480 picture with its 4:3 shape kept, presented at most once per display
+// refresh and only where the picture changed.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "machine/changed_regions.h"
@@ -85,6 +87,11 @@ public:
 
     // Called after every present, for measurements.
     void after_present(std::function<void()> observer) { after_present_ = std::move(observer); }
+
+    // The window's title, "AXISPROBE" until it is given another (which says what the
+    // program uses, after the program's name).
+    void set_title(std::string_view title);
+    std::string title() const;
 
     SDL_Window* window() const { return window_; }
     // The window's surface as last drawn (null before the first draw).

@@ -2,6 +2,7 @@
 #include "web/browser.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <array>
@@ -111,6 +112,37 @@ std::int64_t steady_us() { return static_cast<std::int64_t>(std::llround(emscrip
 
 std::int64_t local_time_of_day_us() {
     return static_cast<std::int64_t>(std::llround(js_local_time_of_day_ms() * 1000.0));
+}
+
+void sleep_ms(int ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
+
+namespace {
+
+struct KeyListener {
+    bool (*on_key)(const KeyEvent&, void*) = nullptr;
+    void* context = nullptr;
+};
+KeyListener key_listener;
+
+EM_BOOL on_key_down(int /*event_type*/, const EmscriptenKeyboardEvent* event, void* /*data*/) {
+    if (key_listener.on_key == nullptr) {
+        return EM_FALSE;
+    }
+    const KeyEvent key{event->code, event->key, event->ctrlKey != 0, event->altKey != 0,
+                       event->metaKey != 0};
+    return key_listener.on_key(key, key_listener.context) ? EM_TRUE : EM_FALSE;
+}
+
+}  // namespace
+
+void listen_for_keys(bool (*on_key)(const KeyEvent& event, void* context), void* context) {
+    key_listener = KeyListener{on_key, context};
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, &on_key_down);
+}
+
+void stop_listening_for_keys() {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    key_listener = KeyListener{};
 }
 
 std::string page_query() {

@@ -1,5 +1,6 @@
-// The browser services the web host uses: clocks, the page's query, the gamepads, the
-// canvas, Web Audio and the page's own messages, each a few lines of JavaScript.
+// The browser services the web host uses: clocks and sleeps, the page's query, its key
+// events, the gamepads, the canvas, Web Audio and the page's own messages, each a few
+// lines of JavaScript.
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "web/key_map.h"
 #include "web/pad_rules.h"
 
 namespace axisprobe::web::browser {
@@ -15,8 +17,15 @@ namespace axisprobe::web::browser {
 std::int64_t steady_us();
 // The local time of day from the browser's clock, in microseconds since midnight.
 std::int64_t local_time_of_day_us();
+// Gives the browser its turn for ms milliseconds (0: a yield), then goes on (Asyncify).
+void sleep_ms(int ms);
 // The page's query string, "?..." or empty.
 std::string page_query();
+
+// Calls on_key for every key press on the page until stop_listening_for_keys; a true
+// answer stops the browser's own action for it.
+void listen_for_keys(bool (*on_key)(const KeyEvent& event, void* context), void* context);
+void stop_listening_for_keys();
 
 // The gamepad list, taken afresh: fills shapes (as many as fit) and returns how many it
 // filled. read_pad then reads from that same list.

@@ -1,55 +1,48 @@
-// The page's devices: key intake, the gamepad reading, the emulated game port, the paced
-// waits and the tones.
+// The page's devices: key intake, the gamepad reading, the paced sleeps and the tones.
 #include "web/web_devices.h"
 
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
 #include <cmath>
+#include <utility>
 
-#include "machine/clock_tick.h"
-#include "machine/device_model.h"
 #include "web/browser.h"
-#include "web/web_display.h"
 
 namespace axisprobe::web {
 
 namespace {
 
-EM_BOOL on_key_down(int /*event_type*/, const EmscriptenKeyboardEvent* event, void* devices) {
-    const KeyEvent key{event->code, event->key, event->ctrlKey != 0, event->altKey != 0,
-                       event->metaKey != 0};
-    return static_cast<WebDevices*>(devices)->key_down(key) ? EM_TRUE : EM_FALSE;
+bool on_key_down(const KeyEvent& event, void* devices) {
+    return static_cast<WebDevices*>(devices)->key_down(event);
 }
-
-// The day-time line starts at the page's start, from the browser's clock; the clock-tick
-// instants are counted on it, so a change of the wall clock moves none.
-std::int64_t start_of_day_line() { return browser::local_time_of_day_us(); }
 
 }  // namespace
 
-WebDevices::WebDevices(PadChoice choice, WebDisplay* display)
-    : display_(display),
+// The day-time line starts at the page's start, from the browser's clock; the clock-tick
+// instants are counted on it, so a change of the wall clock moves none.
+WebDevices::WebDevices(PadChoice choice, std::function<void()> before_turn)
+    : LiveHost(),
+      LiveDevices(static_cast<LiveHost&>(*this), browser::local_time_of_day_us(), timing),
+      before_turn_(std::move(before_turn)),
       real_us_(browser::steady_us()),
       clock_(real_us_),
-      start_day_us_(start_of_day_line()),
-      choice_(choice),
-      latches_{ButtonLatch(start_day_us_), ButtonLatch(start_day_us_)} {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &on_key_down);
+      choice_(choice) {
+    browser::listen_for_keys(&on_key_down, this);
     read_pads();
 }
 
-WebDevices::~WebDevices() {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-}
+WebDevices::~WebDevices() { browser::stop_listening_for_keys(); }
 
 bool WebDevices::key_down(const KeyEvent& event) {
     const std::optional<KeyString> key = key_for_event(event);
     if (!key) {
         return false;
     }
-    keys_.push(*key);
+    take_key(*key);
     return !browser_keeps(*key);
+}
+
+std::int64_t WebDevices::now_us() {
+    real_us_ = browser::steady_us();
+    return clock_.now_us(real_us_);
 }
 
 void WebDevices::read_pads() {
@@ -70,10 +63,6 @@ void WebDevices::read_pads() {
         axes_ = {NAN, NAN};
         buttons_ = {false, false};
     }
-    const std::int64_t day_time = day_time_us(now_us());
-    for (std::size_t b = 0; b < latches_.size(); ++b) {
-        latches_[b].set(day_time, buttons_[b]);
-    }
 }
 
 void WebDevices::pace() {
@@ -81,101 +70,48 @@ void WebDevices::pace() {
     if (sleep_ms == 0 && !clock_.yield_due(real_us_)) {
         return;
     }
-    if (display_ != nullptr) {
-        display_->before_yield();
+    if (before_turn_) {
+        before_turn_();
     }
     const std::int64_t before = real_us_;
-    emscripten_sleep(static_cast<unsigned>(sleep_ms));
+    browser::sleep_ms(sleep_ms);
     real_us_ = browser::steady_us();
     clock_.slept(before, real_us_);
 }
 
-void WebDevices::service() {
+void WebDevices::pump_events(LiveDevices& /*devices*/, bool /*ask_system*/) {
+    // The page's events come in the browser's turns (its key events call key_down), which
+    // the paced clock times: there is no event queue to ask.
     real_us_ = browser::steady_us();
     pace();
+}
+
+StickReading WebDevices::read_stick(bool /*fresh*/) {
     if (real_us_ - last_pad_read_us_ >= pad_interval_us) {
         read_pads();
     }
+    StickReading reading;
+    for (std::size_t a = 0; a < axes_.size(); ++a) {
+        // No pad, or one without this axis: the timer never runs out.
+        if (!std::isnan(axes_[a])) {
+            reading.counts[a] = count_of(axes_[a]);
+        }
+    }
+    reading.buttons = buttons_;
+    return reading;
 }
 
-void WebDevices::wait_until(std::int64_t deadline_us) {
-    clock_.wait_until(real_us_, deadline_us);
+void WebDevices::sleep_until(std::int64_t deadline_us) {
+    clock_.wait_until(real_us_ = browser::steady_us(), deadline_us);
     pace();
 }
 
-void WebDevices::idle_wait() {
-    const std::int64_t wait_us = idle_.wait_after_empty_poll_us();
-    if (wait_us > 0) {
-        wait_until(now_us() + wait_us);
-    }
+void WebDevices::start_sound(int frequency_hz, std::int64_t start_us, std::int64_t duration_us) {
+    // The clock may be ahead of real time: the tone starts when real time reaches start_us.
+    const std::int64_t now = now_us();
+    browser::square_wave(frequency_hz,
+                         static_cast<double>(start_us - now + clock_.lead_us()) / 1e6,
+                         static_cast<double>(duration_us) / 1e6);
 }
-
-KeyString WebDevices::poll_key() {
-    service();
-    if (keys_.empty()) {
-        idle_wait();
-    }
-    const KeyString key = keys_.pop();
-    if (!key.empty()) {
-        idle_.reset();
-    }
-    return key;
-}
-
-std::int16_t WebDevices::read_axis(int axis) {
-    idle_.reset();
-    service();
-    const std::int64_t start = now_us();
-    if (axis != 0 && axis != 1) {
-        wait_until(start + port_window_us);
-        return 0;
-    }
-    const auto a = static_cast<std::size_t>(axis);
-    if (std::isnan(axes_[a])) {
-        // No pad, or one without this axis: the timer never runs out.
-        wait_until(start + port_window_us);
-        return counts_[a];
-    }
-    counts_[a] = count_of(axes_[a]);
-    wait_until(start + port_time_us(counts_[a]));
-    return counts_[a];
-}
-
-std::int16_t WebDevices::button_down(Button button) {
-    idle_.reset();
-    service();
-    return buttons_[static_cast<std::size_t>(button)] ? 1 : 0;
-}
-
-std::int16_t WebDevices::button_latched(Button button) {
-    idle_.reset();
-    service();
-    return latches_[static_cast<std::size_t>(button)].take(day_time_us(now_us())) ? 1 : 0;
-}
-
-float WebDevices::seconds_since_midnight() {
-    // A clock read does not break a run of key polls, and a loop that only watches the
-    // clock (the help viewer's one-second pause) idles the same way.
-    service();
-    idle_wait();
-    return clock_reading(day_time_us(now_us()));
-}
-
-void WebDevices::sound(int frequency_hz, std::int64_t duration_us) {
-    idle_.reset();
-    service();
-    wait_until(sounding_until_us_);
-    const std::int64_t start = now_us();
-    sounding_until_us_ = start + std::max<std::int64_t>(duration_us, 0);
-    // The clock may be ahead of real time: the tone starts when the clock says.
-    browser::square_wave(frequency_hz, static_cast<double>(clock_.lead_us()) / 1e6,
-                         static_cast<double>(sounding_until_us_ - start) / 1e6);
-}
-
-void WebDevices::tone(int frequency_hz, float duration_ticks) {
-    sound(frequency_hz, std::llround(static_cast<double>(duration_ticks) * tick_seconds * 1e6));
-}
-
-void WebDevices::beep() { sound(beep_hz, beep_us); }
 
 }  // namespace axisprobe::web

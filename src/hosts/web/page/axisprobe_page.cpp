@@ -42,7 +42,7 @@ int main() {
     axisprobe::Screen screen(display);
     display.attach(screen);
     shown_screen = &screen;
-    WebDevices devices(parse_pad_query(browser::page_query()), &display);
+    WebDevices devices(parse_pad_query(browser::page_query()), [&] { display.before_yield(); });
     const int status = axisprobe::run_program(screen, devices);
     shown_screen = nullptr;
     display.end();
