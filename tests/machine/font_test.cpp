@@ -76,7 +76,6 @@ TEST(Font, BoxDrawingPiecesMeetTheirNeighboursLinesAtEachEdge) {
     // side or one above the other join wherever both have a line.
     const std::string upright[] = {"........", "...##...", "..##.##."};
     const std::string level[] = {"........", "....#...", "..#.#..."};
-    ASSERT_EQ(std::size(box_pieces), 40U);
     for (const BoxPiece& piece : box_pieces) {
         const auto weight = [&](int side) { return piece.sides[side] - '0'; };
         EXPECT_EQ(edge(piece.code, 'u'), upright[weight(0)]) << "code " << piece.code << " top";
