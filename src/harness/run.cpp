@@ -11,7 +11,12 @@
 #include "scripted/headless_display.h"
 #include "scripted/scripted_devices.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
+
+using scripted::HeadlessDisplay;
+using scripted::RunStopped;
+using scripted::ScenarioEnd;
+using scripted::ScriptedDevices;
 
 namespace {
 
@@ -118,4 +123,4 @@ RunResult run_scenario_text(std::string_view text) {
     return run_scenario(std::get<Scenario>(parsed));
 }
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

@@ -12,10 +12,13 @@
 namespace axisprobe {
 class Screen;
 }
-
 namespace axisprobe::scripted {
-
 class InputListener;
+}
+
+namespace axisprobe::harness {
+
+using scripted::InputListener;
 
 struct Snapshot {
     std::string name;
@@ -64,4 +67,4 @@ RunResult run_scenario_text(std::string_view text);
 // The text form of a snapshot (mode line, text rows, colour rows).
 std::string snapshot_text(const Screen& screen);
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

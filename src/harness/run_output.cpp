@@ -7,7 +7,7 @@
 #include "picture/png_image.h"
 #include "report_files/report_files.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 
 namespace {
 
@@ -36,4 +36,4 @@ void write_snapshot(const session::OutputFolder& out, const Snapshot& snap) {
                    std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

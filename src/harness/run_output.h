@@ -7,7 +7,7 @@
 #include "harness/run.h"
 #include "output_folder/output_folder.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 
 // The file that marks a folder as the replay's, so that a later run may replace its files.
 inline constexpr std::string_view output_marker_name = ".axisprobe-replay";
@@ -20,4 +20,4 @@ const session::FolderRules& replay_folder_rules();
 // Writes NAME.txt and NAME.png; throws session::OutputError.
 void write_snapshot(const session::OutputFolder& out, const Snapshot& snap);
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

@@ -7,7 +7,7 @@
 #include "report/session_report.h"
 #include "scripted/scripted_devices.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 
 // Given to a run as RunHooks::input; the session starts at the run's virtual time 0.
 class ReportFeed final : public InputListener {
@@ -25,4 +25,4 @@ private:
     report::SessionReport report_;
 };
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

@@ -16,7 +16,7 @@
 
 #include "machine/escaped_text.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 
 namespace {
 
@@ -580,4 +580,4 @@ std::variant<std::string, ScenarioError> read_scenario_file(const std::string& p
     return text;
 }
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

@@ -233,9 +233,9 @@ constexpr GoldenScreen golden_screens[] = {
 };
 
 IndexedPicture golden_frame(const GoldenScreen& golden) {
-    const axisprobe::scripted::RunResult run =
-        axisprobe::scripted::run_scenario_text(golden.scenario);
-    const axisprobe::scripted::Snapshot& screen = run.final_screen;
+    const axisprobe::harness::RunResult run =
+        axisprobe::harness::run_scenario_text(golden.scenario);
+    const axisprobe::harness::Snapshot& screen = run.final_screen;
     return as_frame({screen.width, screen.height, screen.picture});
 }
 

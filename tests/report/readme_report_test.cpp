@@ -24,15 +24,15 @@ TEST(ReadmeReport, TheWornSticksWordsAndPictureAreTheGoldens) {
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
-    auto parsed = scripted::parse_scenario(text.str(), path.string());
+    auto parsed = harness::parse_scenario(text.str(), path.string());
     ASSERT_TRUE(std::holds_alternative<scripted::Scenario>(parsed))
-        << std::get<scripted::ScenarioError>(parsed).message;
+        << std::get<harness::ScenarioError>(parsed).message;
 
-    scripted::ReportFeed feed;
-    scripted::RunHooks hooks;
+    harness::ReportFeed feed;
+    harness::RunHooks hooks;
     hooks.input = &feed;
-    const scripted::RunResult run =
-        scripted::run_scenario(std::get<scripted::Scenario>(parsed), hooks);
+    const harness::RunResult run =
+        harness::run_scenario(std::get<scripted::Scenario>(parsed), hooks);
     EXPECT_EQ(run.exit_status, 3);
     const Figures f = feed.figures(run.end_time_us);
 
@@ -42,7 +42,7 @@ TEST(ReadmeReport, TheWornSticksWordsAndPictureAreTheGoldens) {
     EXPECT_EQ(f.buttons[button_a].bounces, 0);
     EXPECT_GT(f.buttons[button_b].bounces, 0);
 
-    scripted::Snapshot report;
+    harness::Snapshot report;
     report.text = report_text(f);
     const Image picture = report_picture(f);
     report.width = picture.width;

@@ -17,8 +17,8 @@ namespace axisprobe::scripted {
 namespace {
 
 Scenario scenario(const std::string& text) {
-    auto parsed = parse_scenario(text, "t.scn");
-    if (const auto* e = std::get_if<ScenarioError>(&parsed)) {
+    auto parsed = harness::parse_scenario(text, "t.scn");
+    if (const auto* e = std::get_if<harness::ScenarioError>(&parsed)) {
         ADD_FAILURE() << e->message;
         return {};
     }

@@ -44,7 +44,7 @@
 #endif
 #endif
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 namespace {
 
 namespace fs = std::filesystem;
@@ -886,4 +886,4 @@ TEST_F(Replay, AStoppedRunsReportIsTheRunUpToThere) {
 }
 
 }  // namespace
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

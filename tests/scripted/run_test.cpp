@@ -6,7 +6,7 @@
 
 #include "harness/run.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 namespace {
 
 // The row of the text or the colours section of a snapshot, without "NN|" and the closing '|'.
@@ -155,4 +155,4 @@ TEST(RunScenarioText, ARefusedScenarioRunsNothing) {
 }
 
 }  // namespace
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

@@ -8,7 +8,7 @@
 
 #include "harness/scenario.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 namespace {
 
 Scenario parse_ok(const std::string& text) {
@@ -437,4 +437,4 @@ TEST(ScenarioParse, AByteOrderMarkIsSkippedAtTheStartOnly) {
 }
 
 }  // namespace
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

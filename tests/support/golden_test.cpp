@@ -45,7 +45,7 @@ protected:
     }
 
     GoldenFolders folders;
-    scripted::Snapshot snap;
+    harness::Snapshot snap;
 };
 
 TEST_F(GoldenTest, ADifferentTextNamesItsFirstLineAndLeavesTheRunsText) {

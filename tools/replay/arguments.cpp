@@ -122,7 +122,7 @@ std::variant<Arguments, Outcome> read_arguments(std::span<const std::string_view
             if (read.max_real_us) {
                 return usage_error("--max-seconds is given twice");
             }
-            const auto us = scripted::parse_time_us(*max);
+            const auto us = harness::parse_time_us(*max);
             if (!us || *us == 0) {
                 return usage_error(
                     "--max-seconds takes seconds above 0 with up to six decimals, not " +

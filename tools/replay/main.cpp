@@ -26,7 +26,7 @@
 namespace {
 
 using namespace axisprobe::replay;
-using namespace axisprobe::scripted;
+using namespace axisprobe::harness;
 using axisprobe::session::OutputError;
 using axisprobe::session::OutputFile;
 using axisprobe::session::OutputFolder;
