@@ -9,10 +9,10 @@
 namespace {
 
 void title_wait(benchmark::State& state) {
-    const auto parsed = axisprobe::scripted::parse_scenario("end 600\n", "title-wait");
+    const auto parsed = axisprobe::harness::parse_scenario("end 600\n", "title-wait");
     const auto& scenario = std::get<axisprobe::scripted::Scenario>(parsed);
     for (auto _ : state) {
-        const auto result = axisprobe::scripted::run_scenario(scenario);
+        const auto result = axisprobe::harness::run_scenario(scenario);
         benchmark::DoNotOptimize(result.exit_status);
     }
     // 600 s of virtual time at 10 us a poll.

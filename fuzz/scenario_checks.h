@@ -12,7 +12,7 @@
 
 #include "harness/scenario.h"
 
-namespace axisprobe::scripted::fuzz_checks {
+namespace axisprobe::harness::fuzz_checks {
 
 [[noreturn]] inline void broken(const char* what) {
     std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -62,4 +62,4 @@ inline void check_parsed(std::string_view text, std::string_view file_name,
     }
 }
 
-}  // namespace axisprobe::scripted::fuzz_checks
+}  // namespace axisprobe::harness::fuzz_checks

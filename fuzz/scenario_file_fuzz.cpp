@@ -18,7 +18,7 @@
 #include "harness/scenario.h"
 #include "scenario_checks.h"
 
-using namespace axisprobe::scripted;
+using namespace axisprobe::harness;
 using fuzz_checks::require;
 
 namespace {

@@ -7,7 +7,7 @@
 #include "harness/scenario.h"
 #include "scenario_checks.h"
 
-using namespace axisprobe::scripted;
+using namespace axisprobe::harness;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -11,7 +11,12 @@
 #include "scripted/headless_display.h"
 #include "scripted/scripted_devices.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
+
+using scripted::HeadlessDisplay;
+using scripted::RunStopped;
+using scripted::ScenarioEnd;
+using scripted::ScriptedDevices;
 
 namespace {
 
@@ -84,6 +89,7 @@ RunResult run_scenario(const Scenario& scenario, const RunHooks& hooks) {
     if (hooks.events) {
         devices.on_log(hooks.events);
     }
+    devices.on_input(hooks.input);
     if (hooks.keep_going) {
         devices.on_watch(hooks.watch_every_us,
                          [&] { return hooks.keep_going(devices.now_us()); });
@@ -117,4 +123,4 @@ RunResult run_scenario_text(std::string_view text) {
     return run_scenario(std::get<Scenario>(parsed));
 }
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

@@ -12,8 +12,13 @@
 namespace axisprobe {
 class Screen;
 }
-
 namespace axisprobe::scripted {
+class InputListener;
+}
+
+namespace axisprobe::harness {
+
+using scripted::InputListener;
 
 struct Snapshot {
     std::string name;
@@ -45,6 +50,8 @@ struct RunHooks {
     // virtual time; false stops the run there, the screen as it is (RunResult::stopped).
     std::function<bool(std::int64_t now_us)> keep_going;
     std::int64_t watch_every_us = 100'000;
+    // Told every axis read and button change of the run (it must outlive the run).
+    InputListener* input = nullptr;
 };
 
 // Keeps every snapshot and the events.log in the result.
@@ -60,4 +67,4 @@ RunResult run_scenario_text(std::string_view text);
 // The text form of a snapshot (mode line, text rows, colour rows).
 std::string snapshot_text(const Screen& screen);
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

@@ -1,201 +1,39 @@
-// Writing a run's files: snapshot names were checked by the parser, so every file lands
-// inside the folder and none overwrites another. Each file is made fresh (never over an
-// existing name, in the folder held open) under a temporary name and renamed over its own
-// name when whole: a link, FIFO or device node in its place is replaced, never written through or
-// blocked on, and a write that fails leaves no cut file.
+// A replay's output folder: the rules it is opened with, and a snapshot's two files.
 #include "harness/run_output.h"
 
-#include <cerrno>
-#include <cstring>
-#include <system_error>
-#include <utility>
+#include <array>
+#include <string>
 
-#include "harness/png_image.h"
-#include "machine/escaped_text.h"
-#include "system/system.h"
+#include "picture/png_image.h"
+#include "report_files/report_files.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 
 namespace {
 
-constexpr std::string_view marker_text =
+constexpr std::array<std::string_view, 6> stale_files = {
+    "final.txt", "final.png", "events.log",
+    report::report_file_names[0], report::report_file_names[1], report::report_file_names[2]};
+
+constexpr session::FolderRules rules{
+    "axisprobe-replay", output_marker_name,
     "This folder holds the output of axisprobe-replay, which replaces its files on every "
-    "run.\n";
-// Temporary files are ".NAME.PID-N.part": a leading dot, which no output name has.
-constexpr std::string_view temporary_suffix = ".part";
-constexpr std::size_t buffer_size = 64 * 1024;
-
-std::string reason(int error) { return std::strerror(error); }
-
-bool is_temporary(std::string_view name) {
-    return name.size() > temporary_suffix.size() + 1 && name[0] == '.' &&
-           name.substr(name.size() - temporary_suffix.size()) == temporary_suffix;
-}
-
-bool is_marked(const system::Folder& folder) {
-    return system::holds_plain_file(folder, std::string(output_marker_name));
-}
-
-// The folder's entries but "." and ".."; throws the system's reason as an errno.
-std::vector<std::string> entries_of(const system::Folder& folder) {
-    std::vector<std::string> names;
-    if (const int error = system::list_folder(folder, names); error != 0) {
-        throw std::system_error(error, std::generic_category());
-    }
-    return names;
-}
+    "run.\n",
+    "a scenario could replace", stale_files};
 
 }  // namespace
 
-OutputFolder::OutputFolder(std::string dir) : dir_(std::move(dir)) {
-    const int made = system::make_folders(dir_);
-    if (const int error = system::open_folder(dir_, held_); error != 0) {
-        // A folder that could not be made is best told by the making's reason; one that
-        // exists but is no folder by the opening's.
-        throw OutputError("cannot make the output folder " + escaped(dir_) + ": " +
-                          reason(made != 0 && error == ENOENT ? made : error));
-    }
-    try {
-        // Checked before the run, so that a read-only folder costs no run.
-        if (const int error = system::check_writable(held_); error != 0) {
-            throw OutputError("cannot write into the output folder " + escaped(dir_) + ": " +
-                              reason(error));
-        }
-        std::vector<std::string> entries;
-        try {
-            entries = entries_of(held_);
-        } catch (const std::system_error& e) {
-            throw OutputError("cannot read the output folder " + escaped(dir_) + ": " +
-                              reason(e.code().value()));
-        }
-        if (!is_marked(held_)) {
-            // A scenario names the files it makes, so a folder of other files (a project's
-            // own, with its CMakeLists.txt and notes.txt) would lose any it names.
-            if (!entries.empty()) {
-                throw OutputError(
-                    "the output folder " + escaped(dir_) + " holds files that " +
-                    "axisprobe-replay did not write (such as " + in_quotes(entries.front()) +
-                    "), which a scenario could replace: name a new or empty folder, or one "
-                    "that axisprobe-replay wrote into before");
-            }
-            write_file(std::string(output_marker_name), marker_text);
-        }
-        for (const std::string& name : entries) {
-            if (name == "final.txt" || name == "final.png" || name == "events.log" ||
-                is_temporary(name)) {
-                if (const int error = system::remove_in(held_, name);
-                    error != 0 && error != ENOENT) {
-                    throw OutputError("cannot remove the earlier run's " + shown(name) + ": " +
-                                      reason(error));
-                }
-            }
-        }
-    } catch (...) {
-        system::close_folder(held_);
-        throw;
-    }
-}
+const session::FolderRules& replay_folder_rules() { return rules; }
 
-OutputFolder::~OutputFolder() { system::close_folder(held_); }
-
-std::string OutputFolder::shown(const std::string& name) const {
-    return escaped(system::path_in(dir_, name));
-}
-
-void OutputFolder::write_file(const std::string& name, std::string_view bytes) const {
-    OutputFile file(*this, name);
-    file.write(bytes);
-    file.commit();
-}
-
-void OutputFolder::write_snapshot(const Snapshot& snap) const {
-    write_file(snap.name + ".txt", snap.text);
-    const auto png = encode_png(snap.width, snap.height, snap.picture);
+void write_snapshot(const session::OutputFolder& out, const Snapshot& snap) {
+    out.write_file(snap.name + ".txt", snap.text);
+    const auto png = session::encode_png(snap.width, snap.height, snap.picture);
     if (png.empty()) {
-        throw OutputError("cannot write " + shown(snap.name + ".png") +
-                          ": the picture could not be encoded");
+        throw session::OutputError("cannot write " + out.shown(snap.name + ".png") +
+                                   ": the picture could not be encoded");
     }
-    write_file(snap.name + ".png",
-               std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    out.write_file(snap.name + ".png",
+                   std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
-OutputFile::OutputFile(const OutputFolder& folder, std::string name)
-    : folder_(folder), name_(std::move(name)) {
-    static unsigned counter = 0;
-    for (int tries = 0; fd_ < 0; ++tries) {
-        temporary_ = "." + name_ + "." + std::to_string(system::process_id()) + "-" +
-                     std::to_string(counter++) + std::string(temporary_suffix);
-        const system::Opened made = system::create_in(folder_.held_, temporary_);
-        fd_ = made.fd;
-        if (fd_ < 0 && (made.error != EEXIST || tries >= 100)) {
-            throw OutputError("cannot write " + folder_.shown(name_) + ": " + reason(made.error));
-        }
-    }
-}
-
-OutputFile::~OutputFile() { discard(); }
-
-void OutputFile::discard() {
-    if (fd_ >= 0) {
-        system::close_file(fd_);
-        fd_ = -1;
-    }
-    if (!temporary_.empty()) {
-        system::remove_in(folder_.held_, temporary_);  // no cut file to pass for a whole one
-        temporary_.clear();
-    }
-}
-
-void OutputFile::fail(int error) {
-    discard();
-    throw OutputError("cannot write " + folder_.shown(name_) + ": " + reason(error));
-}
-
-void OutputFile::write_through(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const std::int64_t n = system::write_some(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            fail(errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
-void OutputFile::check_open() const {
-    if (fd_ < 0) {
-        throw OutputError("cannot write " + folder_.shown(name_) + ": an earlier write failed");
-    }
-}
-
-void OutputFile::write(std::string_view bytes) {
-    check_open();
-    if (buffer_.size() + bytes.size() > buffer_size) {
-        write_through(buffer_);
-        buffer_.clear();
-    }
-    if (bytes.size() >= buffer_size) {
-        write_through(bytes);
-    } else {
-        buffer_ += bytes;
-    }
-}
-
-void OutputFile::commit() {
-    check_open();
-    write_through(buffer_);
-    buffer_.clear();
-    // Some file systems report a failed write only when the file is closed.
-    const int fd = std::exchange(fd_, -1);
-    if (const int error = system::close_file(fd); error != 0 && error != EINTR) {
-        fail(error);
-    }
-    if (const int error = system::rename_in(folder_.held_, temporary_, name_); error != 0) {
-        fail(error);
-    }
-    temporary_.clear();
-}
-
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

@@ -15,7 +15,7 @@
 #include "machine/escaped_text.h"
 #include "system/system.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 
 namespace {
 
@@ -394,7 +394,7 @@ private:
             // Compared without case, so that no two files can be one on a
             // case-insensitive file system.
             const std::string key = lower_case(name);
-            if (key == "final" || key == "events") {
+            if (key == "final" || key == "events" || key == "report") {
                 throw LineError{"the snapshot name " + in_quotes(name) +
                                 " is taken by the run's own files"};
             }
@@ -580,4 +580,4 @@ std::variant<std::string, ScenarioError> read_scenario_file(const std::string& p
     return text;
 }
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

@@ -11,7 +11,19 @@
 #include "machine/key_string.h"
 #include "scripted/script.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
+
+// A scenario is parsed into the scripted host's script; its types are named here too, so
+// that the parser's callers need name only the harness.
+using scripted::AxisCounts;
+using scripted::AxisEvent;
+using scripted::ButtonEvent;
+using scripted::Costs;
+using scripted::Event;
+using scripted::KeysEvent;
+using scripted::Refusal;
+using scripted::Scenario;
+using scripted::SnapEvent;
 
 // "file:line: what is wrong"
 struct ScenarioError {
@@ -37,4 +49,4 @@ std::optional<std::int64_t> parse_time_us(std::string_view text);
 // Seconds as a scenario writes them, without trailing zeros: "3", "0.5", "1.000001".
 std::string seconds_text(std::int64_t us);
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

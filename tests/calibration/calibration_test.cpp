@@ -17,8 +17,8 @@
 namespace axisprobe {
 namespace {
 
-using scripted::RunResult;
-using scripted::run_scenario_text;
+using harness::RunResult;
+using harness::run_scenario_text;
 using testing::logged_names;
 using testing::ScreenText;
 using testing::snapshot;

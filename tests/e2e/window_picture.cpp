@@ -30,13 +30,13 @@
 #include <vector>
 
 #include "machine/palette.h"
-#include "harness/png_image.h"
+#include "picture/png_image.h"
 #include "harness/run.h"
 #include "machine/frame.h"
 
 namespace {
 
-using axisprobe::scripted::IndexedPicture;
+using axisprobe::session::IndexedPicture;
 
 // The window whose title is name, or name and a colon and what follows ("AXISPROBE: no
 // joystick": the program's window names the stick it uses after its own name).
@@ -133,12 +133,12 @@ int close_window() {
 std::optional<IndexedPicture> read_png(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    return axisprobe::scripted::decode_png(bytes);
+    return axisprobe::session::decode_png(bytes);
 }
 
 bool write_png(const std::string& path, const IndexedPicture& picture) {
     const std::vector<std::uint8_t> bytes =
-        axisprobe::scripted::encode_png(picture.width, picture.height, picture.pixels);
+        axisprobe::session::encode_png(picture.width, picture.height, picture.pixels);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -233,9 +233,9 @@ constexpr GoldenScreen golden_screens[] = {
 };
 
 IndexedPicture golden_frame(const GoldenScreen& golden) {
-    const axisprobe::scripted::RunResult run =
-        axisprobe::scripted::run_scenario_text(golden.scenario);
-    const axisprobe::scripted::Snapshot& screen = run.final_screen;
+    const axisprobe::harness::RunResult run =
+        axisprobe::harness::run_scenario_text(golden.scenario);
+    const axisprobe::harness::Snapshot& screen = run.final_screen;
     return as_frame({screen.width, screen.height, screen.picture});
 }
 

@@ -12,8 +12,8 @@
 namespace axisprobe {
 namespace {
 
-using scripted::RunResult;
-using scripted::run_scenario_text;
+using harness::RunResult;
+using harness::run_scenario_text;
 using testing::ScreenText;
 using testing::snapshot;
 

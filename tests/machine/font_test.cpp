@@ -1,7 +1,7 @@
-// The font: each code of code page 437 has a glyph of its own, and the Unicode character
-// that snapshots and the terminal print for a code is the one its glyph shows. (That each
-// glyph is its source font's glyph for that character, the font_matches_its_sources test
-// checks against the fonts themselves.)
+// The font: each code of code page 437 has a glyph of its own, the box-drawing pieces join
+// one another, and the Unicode character that snapshots and the terminal print for a code
+// is the one its glyph shows. (That the font is what tools/font/generate_font.py makes
+// from its sources, the font_matches_its_sources test checks.)
 #include <gtest/gtest.h>
 
 #include <array>
@@ -43,37 +43,45 @@ TEST(Font, TwoCodesShareAGlyphOnlyWhenTheyAreTheSameCharacter) {
     }
 }
 
-std::array<std::string, 8> picture(std::size_t code) {
-    std::array<std::string, 8> rows;
-    for (std::size_t y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            rows[y] += (font_8x8[code][y] & (0x80 >> x)) != 0 ? '#' : '.';
-        }
+// Each box-drawing piece by the line on each of its sides: up, down, left, right, each
+// 0 (none), 1 (single) or 2 (double).
+struct BoxPiece {
+    std::size_t code;
+    const char* sides;
+};
+constexpr BoxPiece box_pieces[] = {
+    {179, "1100"}, {180, "1110"}, {181, "1120"}, {182, "2210"}, {183, "0210"}, {184, "0120"},
+    {185, "2220"}, {186, "2200"}, {187, "0220"}, {188, "2020"}, {189, "2010"}, {190, "1020"},
+    {191, "0110"}, {192, "1001"}, {193, "1011"}, {194, "0111"}, {195, "1101"}, {196, "0011"},
+    {197, "1111"}, {198, "1102"}, {199, "2201"}, {200, "2002"}, {201, "0202"}, {202, "2022"},
+    {203, "0222"}, {204, "2202"}, {205, "0022"}, {206, "2222"}, {207, "1022"}, {208, "2011"},
+    {209, "0122"}, {210, "0211"}, {211, "2001"}, {212, "1002"}, {213, "0102"}, {214, "0201"},
+    {215, "2211"}, {216, "1122"}, {217, "1010"}, {218, "0101"},
+};
+
+// The lit pixels along one edge of a glyph, as a string of '#' and '.'.
+std::string edge(std::size_t code, char side) {
+    std::string pixels;
+    for (int i = 0; i < 8; ++i) {
+        const std::uint8_t row = font_8x8[code][side == 'u' ? 0 : side == 'd' ? 7 : i];
+        const int bit = side == 'u' || side == 'd' ? 0x80 >> i : side == 'l' ? 0x80 : 0x01;
+        pixels += (row & bit) != 0 ? '#' : '.';
     }
-    return rows;
+    return pixels;
 }
 
-TEST(Font, TrianglesDoubleLinesAndGreekLettersHaveTheirOwnShapes) {
-    struct Case {
-        std::size_t code;
-        std::array<std::string, 8> rows;
-    };
-    const Case cases[] = {
-        {30,  // black up-pointing triangle, not the arrow of code 24
-         {"........", "...##...", "..####..", ".######.", "########", "########", "........",
-          "........"}},
-        {201,  // double down and right, not the single corner of code 218
-         {"........", "........", "..######", "..##....", "..##.###", "..##.##.", "..##.##.",
-          "..##.##."}},
-        {224,  // alpha, not the sharp s of code 225
-         {"........", "........", ".###.##.", "##.###..", "##..#...", "##.###..", ".###.##.",
-          "........"}},
-        {227,  // pi, not the identity sign of code 240
-         {"........", "........", "#######.", ".##.##..", ".##.##..", ".##.##..", ".##.##..",
-          "........"}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(picture(c.code), c.rows) << "code " << c.code;
+TEST(Font, BoxDrawingPiecesMeetTheirNeighboursLinesAtEachEdge) {
+    // A single line crosses the top and bottom edges in columns 3 and 4, a double one in
+    // 2, 3 and 5, 6; the side edges in row 4, or rows 2 and 4: so any two pieces side by
+    // side or one above the other join wherever both have a line.
+    const std::string upright[] = {"........", "...##...", "..##.##."};
+    const std::string level[] = {"........", "....#...", "..#.#..."};
+    for (const BoxPiece& piece : box_pieces) {
+        const auto weight = [&](int side) { return piece.sides[side] - '0'; };
+        EXPECT_EQ(edge(piece.code, 'u'), upright[weight(0)]) << "code " << piece.code << " top";
+        EXPECT_EQ(edge(piece.code, 'd'), upright[weight(1)]) << "code " << piece.code << " bottom";
+        EXPECT_EQ(edge(piece.code, 'l'), level[weight(2)]) << "code " << piece.code << " left";
+        EXPECT_EQ(edge(piece.code, 'r'), level[weight(3)]) << "code " << piece.code << " right";
     }
 }
 

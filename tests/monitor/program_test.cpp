@@ -11,8 +11,8 @@
 namespace axisprobe::testing {
 namespace {
 
-using scripted::RunResult;
-using scripted::Snapshot;
+using harness::RunResult;
+using harness::Snapshot;
 
 constexpr const char* title_and_rest =
     "at 0 axis x 130\n"
@@ -20,7 +20,7 @@ constexpr const char* title_and_rest =
     "at 0.1 key Enter\n";
 
 TEST(MonitorScreen, AtRestMatchesTheGoldenSnapshot) {
-    const RunResult run = scripted::run_scenario_text(std::string(title_and_rest) +
+    const RunResult run = harness::run_scenario_text(std::string(title_and_rest) +
                                                       "at 1 snap monitor-rest\nend 1.5\n");
     const Snapshot& s = snapshot(run, "monitor-rest");
     EXPECT_EQ(compare_golden("monitor-rest", s, GoldenParts::text_and_picture), "");
@@ -29,7 +29,7 @@ TEST(MonitorScreen, AtRestMatchesTheGoldenSnapshot) {
 TEST(MonitorScreen, CountsAtTheStartPlaceShowFromTheStartAndAfterACalibration) {
     // Counts 128 and 114 put the pointer at its start place (420, 175) with nulls 128:
     // nothing moves, and both counts are on the screen all the same.
-    const RunResult run = scripted::run_scenario_text(
+    const RunResult run = harness::run_scenario_text(
         "at 0 axis x 128\nat 0 axis y 114\nat 0.1 key Enter\nat 0.5 snap start\n"
         "at 1 key F2\nat 1.5 key Enter\n"
         "at 1.8 axis y 0\nat 2 key Enter\nat 2.3 axis y 255\nat 2.5 key Enter\n"
@@ -46,7 +46,7 @@ TEST(MonitorScreen, CountsAtTheStartPlaceShowFromTheStartAndAfterACalibration) {
 }
 
 TEST(MonitorScreen, OtherKeysChangeNothing) {
-    const RunResult run = scripted::run_scenario_text(
+    const RunResult run = harness::run_scenario_text(
         std::string(title_and_rest) +
         "at 1 snap before\n"
         "at 1.1 key Esc\nat 1.2 key Enter\nat 1.3 key 'a'\nat 1.4 key F4\nat 1.5 key F5\n"
@@ -74,7 +74,7 @@ TEST(MonitorScreen, OtherKeysChangeNothing) {
 
 TEST(MonitorKeys, AtMostOneCommandPerPass) {
     // However three keys meet the pass's polls, one is the command and two are dropped.
-    const RunResult run = scripted::run_scenario_text(
+    const RunResult run = harness::run_scenario_text(
         std::string(title_and_rest) +
         "at 1 key Up Up Up\nat 1.5 snap one\n"
         "at 2 key Up\nat 2.1 key Left\nat 2.2 key Right Right Right\nat 2.5 snap more\nend 3\n");
@@ -84,7 +84,7 @@ TEST(MonitorKeys, AtMostOneCommandPerPass) {
 }
 
 TEST(ExitScreen, F1ShowsTheCreditsAndAnyKeyEndsWithStatus0) {
-    const RunResult run = scripted::run_scenario_text(
+    const RunResult run = harness::run_scenario_text(
         std::string(title_and_rest) + "at 1 key F1\nat 2 snap exit-screen\nat 3 key Down\n");
     EXPECT_EQ(run.exit_status, 0);
     const auto text_modes = logged_times(run, "mode text");
@@ -106,7 +106,7 @@ TEST(ExitScreen, F1ShowsTheCreditsAndAnyKeyEndsWithStatus0) {
 
 TEST(ExitScreen, EndsOnAnyKey) {
     for (const char* key : {"Esc", "'x'", "F1", "Up", "Enter"}) {
-        const RunResult run = scripted::run_scenario_text(std::string(title_and_rest) +
+        const RunResult run = harness::run_scenario_text(std::string(title_and_rest) +
                                                           "at 1 key F1\nat 2 key " + key +
                                                           "\nend 5\n");
         EXPECT_EQ(run.exit_status, 0) << key;
@@ -117,7 +117,7 @@ TEST(ExitScreen, EndsOnAnyKey) {
 TEST(RateMeter, ShowsTheRateOfTheVirtualTiming) {
     // Each pass's measured part takes two reads of 10 ms and one clock read of 1 us, so
     // every pass time reads 0.02 s; just after midnight the clock's floats are fine.
-    const RunResult run = scripted::run_scenario_text(
+    const RunResult run = harness::run_scenario_text(
         "clock 00:00:01.00\ncost read_axis 10000\ncost seconds_since_midnight 1\n"
         "at 0.1 key Enter\nat 1 snap rate\nend 1.5\n");
     EXPECT_EQ(ScreenText(snapshot(run, "rate")).text(35, 22, 10), "50.0      ");
@@ -126,7 +126,7 @@ TEST(RateMeter, ShowsTheRateOfTheVirtualTiming) {
 
 TEST(RateMeter, APassAcrossMidnightGivesASanePositiveRate) {
     // The first group's last pass spans midnight (virtual 0.5 s).
-    const RunResult run = scripted::run_scenario_text(
+    const RunResult run = harness::run_scenario_text(
         "clock 23:59:59.50\ncost read_axis 10000\ncost seconds_since_midnight 1\n"
         "at 0.1 key Enter\nat 0.45 snap before\nat 0.6 snap after\nend 1\n");
     EXPECT_EQ(ScreenText(snapshot(run, "before")).text(35, 22, 10), std::string(10, ' '));
@@ -136,7 +136,7 @@ TEST(RateMeter, APassAcrossMidnightGivesASanePositiveRate) {
 }
 
 TEST(RateMeter, ZeroSamplerCostBeepsOncePerZeroGroupAndShowsOne) {
-    const RunResult run = scripted::run_scenario_text(
+    const RunResult run = harness::run_scenario_text(
         "cost read_axis 0\nat 0 axis x 128\nat 0 axis y 128\n"
         "at 0.1 key Enter\nat 1.95 snap rate\nend 2\n");
     EXPECT_EQ(ScreenText(snapshot(run, "rate")).text(35, 22, 10), " 1.0      ");
@@ -154,7 +154,7 @@ TEST(FireButtons, AHeldButtonReadsOnInEverySnapshot) {
         scenario += "at " + std::to_string(1.0 + i * 0.0037) + " snap held" + std::to_string(i) + "\n";
     }
     scenario += "end 1.2\n";
-    const RunResult run = scripted::run_scenario_text(scenario);
+    const RunResult run = harness::run_scenario_text(scenario);
     for (const Snapshot& s : run.snapshots) {
         const ScreenText text(s);
         EXPECT_EQ(text.text(30, 22, 3), "ON ") << s.name;
@@ -164,7 +164,7 @@ TEST(FireButtons, AHeldButtonReadsOnInEverySnapshot) {
 
 TEST(MonitorKeys, F2CalibratesAndRebuildsTheMonitor) {
     // The stick never moves, so both ranges are 0 and both nulls become 256.
-    const RunResult run = scripted::run_scenario_text(
+    const RunResult run = harness::run_scenario_text(
         std::string(title_and_rest) +
         "at 1 key F2\nat 1.5 key Enter\nat 2 key Enter\nat 2.5 key Enter\nat 3 key Enter\n"
         "at 3.5 key Enter\nat 4 key Enter\nat 4.5 snap rebuilt\nend 5\n");
@@ -181,7 +181,7 @@ TEST(MonitorKeys, F2CalibratesAndRebuildsTheMonitor) {
 }
 
 TEST(MonitorKeys, F3ShowsHelpAndRestoresTheLowerPanel) {
-    const RunResult run = scripted::run_scenario_text(
+    const RunResult run = harness::run_scenario_text(
         std::string(title_and_rest) +
         "at 1 snap before\nat 1.2 key F3\nat 1.6 key Esc\nat 2 snap after\nend 2.5\n");
     const ScreenText before(snapshot(run, "before"));

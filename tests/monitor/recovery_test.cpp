@@ -58,7 +58,7 @@ struct DrawingState {
 struct Outcome {
     std::string screen;
     std::vector<std::uint8_t> pixels;
-    std::vector<scripted::Snapshot> snaps;
+    std::vector<harness::Snapshot> snaps;
     std::string events;
     int faults = 0;
     int beeps = 0;
@@ -254,10 +254,10 @@ private:
 
 Outcome run(const std::string& text, double compare_at_s, const Injection* injection,
             bool refuse_grid_once) {
-    auto parsed = scripted::parse_scenario(text, "scenario");
+    auto parsed = harness::parse_scenario(text, "scenario");
     const auto* scenario = std::get_if<scripted::Scenario>(&parsed);
     if (scenario == nullptr) {
-        ADD_FAILURE() << std::get<scripted::ScenarioError>(parsed).message;
+        ADD_FAILURE() << std::get<harness::ScenarioError>(parsed).message;
         return {};
     }
     Outcome out;
@@ -269,9 +269,9 @@ Outcome run(const std::string& text, double compare_at_s, const Injection* injec
     injector.attach(screen);
     InjectingDevices devices(scripted, injector, out);
     scripted.on_snap([&](const std::string& name) {
-        scripted::Snapshot snap;
+        harness::Snapshot snap;
         snap.name = name;
-        snap.text = scripted::snapshot_text(screen);
+        snap.text = harness::snapshot_text(screen);
         out.snaps.push_back(std::move(snap));
     });
     ScreenAfterPass watch(screen, scripted, compare_at_s, out);

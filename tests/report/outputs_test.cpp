@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "harness/png_image.h"
+#include "picture/png_image.h"
 #include "report/decimal_text.h"
 #include "report/report_json.h"
 #include "report/report_picture.h"
@@ -116,7 +116,7 @@ void write_out(const std::string& name, const std::string& bytes) {
 // The picture as report.png, and the JSON and the words beside it.
 void write_report(const Figures& f, const Image& picture, const std::string& name) {
     const std::vector<std::uint8_t> png =
-        scripted::encode_png(picture.width, picture.height, picture.pixels);
+        session::encode_png(picture.width, picture.height, picture.pixels);
     write_out(name + ".png", std::string(png.begin(), png.end()));
     write_out(name + ".json", report_json(f));
     write_out(name + ".txt", report_text(f));

@@ -12,7 +12,7 @@ namespace axisprobe::replay {
 namespace {
 
 constexpr std::string_view usage_lines =
-    "usage: axisprobe-replay SCENARIO --out DIR [--max-seconds N]\n"
+    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n"
     "Try 'axisprobe-replay --help' for more.\n";
 
 std::variant<Arguments, Outcome> read(const std::vector<std::string>& words) {
@@ -26,6 +26,7 @@ TEST(ReplayArguments, TheFormsThatAreAccepted) {
         std::string scenario;
         std::string out;
         std::optional<std::int64_t> max_real_us;
+        bool report = false;
     } cases[] = {
         {{"a.scn", "--out", "o"}, "a.scn", "o", std::nullopt},
         {{"--out=o", "a.scn"}, "a.scn", "o", std::nullopt},
@@ -36,6 +37,10 @@ TEST(ReplayArguments, TheFormsThatAreAccepted) {
         {{"a.scn", "--out", "o", "--max-seconds", "2"}, "a.scn", "o", 2'000'000},
         {{"--max-seconds=0.25", "a.scn", "--out=o"}, "a.scn", "o", 250'000},
         {{"a.scn", "--out", "o", "--max-seconds", "0.000001"}, "a.scn", "o", 1},
+        {{"a.scn", "--out", "o", "--report"}, "a.scn", "o", std::nullopt, true},
+        {{"--report", "--out", "o", "a.scn"}, "a.scn", "o", std::nullopt, true},
+        {{"--out", "--report", "a.scn"}, "a.scn", "--report", std::nullopt, false},
+        {{"--out", "o", "--", "--report"}, "--report", "o", std::nullopt, false},
     };
     for (const auto& c : cases) {
         const auto result = read(c.words);
@@ -45,6 +50,7 @@ TEST(ReplayArguments, TheFormsThatAreAccepted) {
         EXPECT_EQ(args->scenario, c.scenario);
         EXPECT_EQ(args->out, c.out);
         EXPECT_EQ(args->max_real_us, c.max_real_us);
+        EXPECT_EQ(args->report, c.report);
     }
 }
 
@@ -58,11 +64,12 @@ TEST(ReplayArguments, HelpAndVersionAreOutcomesForStandardOutput) {
         ASSERT_NE(outcome, nullptr);
         EXPECT_EQ(outcome->status, 0);
         EXPECT_EQ(outcome->standard_output.rfind(
-                      "usage: axisprobe-replay SCENARIO --out DIR [--max-seconds N]\n", 0),
+                      "usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n", 0),
                   0U);
         for (const char* said : {"--out=DIR", "--max-seconds N", "Exit status: 0",
                                  "without its newline", "a second after the last event",
-                                 "terminal", ".axisprobe-replay"}) {
+                                 "terminal", ".axisprobe-replay", "--report",
+                                 "report.json", "report.txt", "report.png"}) {
             EXPECT_NE(outcome->standard_output.find(said), std::string::npos) << said;
         }
         EXPECT_EQ(outcome->standard_error, "");
@@ -98,6 +105,8 @@ TEST(ReplayArguments, RefusalsSayWhatIsWrongWithTheWordsEscaped) {
          "--max-seconds takes seconds above 0 with up to six decimals, not '1e3'"},
         {{"a.scn", "--out=o", "--max-seconds", "1", "--max-seconds=2"},
          "--max-seconds is given twice"},
+        {{"a.scn", "--out=o", "--report", "--report"}, "--report is given twice"},
+        {{"a.scn", "--out=o", "--report=yes"}, "unknown option '--report=yes'"},
         // Names that would drive the terminal reach it as \xHH.
         {{"a.scn", "--\x1b]0;owned\x07"}, "unknown option '--\\x1b]0;owned\\x07'"},
         {{"a\x1b[2J.scn", "b\xff.scn", "--out", "o"},

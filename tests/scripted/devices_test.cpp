@@ -1,7 +1,9 @@
 // The scripted devices: call costs on the virtual clock, the axes, the button latch at
-// clock ticks, the time of day, the speaker's waits and the type-ahead buffer.
+// clock ticks, the time of day, the speaker's waits, the type-ahead buffer and the input
+// listener.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,8 @@ namespace axisprobe::scripted {
 namespace {
 
 Scenario scenario(const std::string& text) {
-    auto parsed = parse_scenario(text, "t.scn");
-    if (const auto* e = std::get_if<ScenarioError>(&parsed)) {
+    auto parsed = harness::parse_scenario(text, "t.scn");
+    if (const auto* e = std::get_if<harness::ScenarioError>(&parsed)) {
         ADD_FAILURE() << e->message;
         return {};
     }
@@ -238,6 +240,43 @@ TEST(ScriptedDevices, ALogSinkTakesEveryLineAndMemoryKeepsNone) {
     d.fault_seen(FaultKind::display);
     EXPECT_EQ(taken, "0.000020 beep\n0.000020 fault display\n");
     EXPECT_EQ(d.events_log(), "0.000000 first\n");
+}
+
+// What an input listener is told, as one line each: "t axis count" or "t button state".
+struct Told final : InputListener {
+    std::vector<std::string> lines;
+    void axis_read(std::int64_t t_us, int axis, std::optional<std::int16_t> count) override {
+        lines.push_back(std::to_string(t_us) + " " + "xy"[axis] + " " +
+                        (count ? std::to_string(*count) : "silent"));
+    }
+    void button_changed(std::int64_t t_us, int button, bool down) override {
+        lines.push_back(std::to_string(t_us) + " " + "ab"[button] + " " + (down ? "down" : "up"));
+    }
+};
+
+TEST(ScriptedDevices, TheInputListenerIsToldEveryReadAndEveryChangeAtItsTime) {
+    ScriptedDevices d(scenario("at 0.003 axis x 10\nat 0.003 axis y seq 20 21\n"
+                               "at 0.0031 button a down\nat 0.0032 button a down\n"
+                               "at 0.0033 button b up\nat 0.0034 button a up\n"
+                               "at 0.006 axis y silent\n"));
+    d.read_axis(0);  // before the listener: not told
+    Told told;
+    d.on_input(&told);
+    d.read_axis(1);         // at 1200
+    run_until(d, 3'000);    // no read: nothing told
+    d.read_axis(0);         // at 3000
+    d.read_axis(1);         // at 3520, after the presses' events
+    d.read_axis(1);         // at 4060
+    d.read_axis(2);         // no such axis: not told
+    run_until(d, 6'000);
+    d.read_axis(1);         // at 6002
+    d.on_input(nullptr);
+    d.read_axis(0);
+    // Each read at the time it was made; the presses at the scenario's times, though the
+    // devices took them at 3520; a state a button already had is no change.
+    EXPECT_EQ(told.lines, (std::vector<std::string>{"1200 y silent", "3000 x 10", "3100 a down",
+                                                    "3400 a up", "3520 y 20", "4060 y 21",
+                                                    "6002 y silent"}));
 }
 
 TEST(ScriptedDevices, TickCountCarriesOverMidnight) {

@@ -1,7 +1,7 @@
 // axisprobe-replay itself: the files it writes, its exit statuses, its options, scenarios
 // it cannot read or that were cut short, output folders it refuses, what stands in an
-// output file's place, output it cannot write, --max-seconds, the progress line and the
-// memory of a long run.
+// output file's place, output it cannot write, --max-seconds, the progress line, the
+// memory of a long run, and the session's report that --report adds.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -22,13 +22,19 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "harness/png_image.h"
+#include "../report/json_reader.h"
 #include "harness/run.h"
+#include "harness/run_report.h"
+#include "picture/png_image.h"
+#include "report/report_json.h"
+#include "report/report_picture.h"
+#include "report/report_text.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define AXISPROBE_ASAN 1
@@ -38,15 +44,17 @@
 #endif
 #endif
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 namespace {
 
 namespace fs = std::filesystem;
+using session::decode_png;
 
 constexpr std::string_view usage_tail =
-    "usage: axisprobe-replay SCENARIO --out DIR [--max-seconds N]\n"
+    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n"
     "Try 'axisprobe-replay --help' for more.\n";
 constexpr const char* marker = ".axisprobe-replay";
+const std::set<std::string> report_names = {"report.json", "report.txt", "report.png"};
 // A run that hangs (on a FIFO, say) is ended by this alarm rather than by the test's timeout.
 constexpr unsigned run_alarm_s = 100;
 
@@ -87,6 +95,38 @@ std::set<std::string> files_of(const fs::path& dir) {
         names.insert(e.path().filename().string());
     }
     return names;
+}
+
+// The words of report.txt's entry LABEL, its wrapped lines joined, or "<none>".
+std::string entry(const std::string& words, const std::string& label) {
+    constexpr std::size_t label_column = 13;
+    std::istringstream lines(words);
+    std::string found;
+    bool in_entry = false;
+    for (std::string line; std::getline(lines, line);) {
+        const bool continued = line.rfind(std::string(label_column, ' '), 0) == 0;
+        if (in_entry && continued) {
+            found += " " + line.substr(label_column);
+        } else if (in_entry) {
+            break;
+        } else if (line.size() > label_column && line.rfind(label + " ", 0) == 0 &&
+                   line.find_first_not_of(' ', label.size()) == label_column) {
+            found = line.substr(label_column);
+            in_entry = true;
+        }
+    }
+    return in_entry ? found : "<none>";
+}
+
+// The numbers in the words, in order.
+std::vector<double> numbers_in(const std::string& words) {
+    static const std::regex number(R"(\d+(\.\d+)?)");
+    std::vector<double> found;
+    for (auto it = std::sregex_iterator(words.begin(), words.end(), number);
+         it != std::sregex_iterator(); ++it) {
+        found.push_back(std::stod(it->str()));
+    }
+    return found;
 }
 
 // The number after "Measured Value :" in the section of the monitor headed by axis_title.
@@ -232,7 +272,7 @@ TEST_F(Replay, ExitsZeroWhenTheProgramEndsByItself) {
 // what it gives, and makes nothing.
 TEST_F(Replay, HelpVersionAndUsageErrorsArePrinted) {
     EXPECT_EQ(replay({"scenario.scn", "--out", "x", "--help"}), 0);
-    EXPECT_EQ(out_.rfind("usage: axisprobe-replay SCENARIO --out DIR [--max-seconds N]\n", 0), 0U)
+    EXPECT_EQ(out_.rfind("usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n", 0), 0U)
         << out_;
     EXPECT_EQ(err_, "");
     EXPECT_EQ(replay({"--version"}), 0);
@@ -434,12 +474,25 @@ TEST_F(Replay, AFolderOfOtherFilesIsRefusedWithNothingChanged) {
     fs::create_symlink(empty / marker, fake / marker);
     EXPECT_EQ(replay({scenario, "--out", fake}), 1);
     EXPECT_NE(err_.find("did not write (such as '.axisprobe-replay')"), std::string::npos) << err_;
+
+    // A folder holding a report of its own is refused as well, the report left as it was.
+    const fs::path mine = dir_ / "mine";
+    fs::create_directories(mine);
+    write_text(mine / "report.txt", "my report\n");
+    EXPECT_EQ(replay({write("bare.scn", "end 0.1\n"), "--out", mine, "--report"}), 1);
+    EXPECT_NE(err_.find(" holds files that axisprobe-replay did not write (such as "
+                        "'report.txt')"),
+              std::string::npos)
+        << err_;
+    EXPECT_EQ(files_of(mine), std::set<std::string>{"report.txt"});
+    EXPECT_EQ(read(mine / "report.txt"), "my report\n");
 }
 
 TEST_F(Replay, WhatStandsInAnOutputFilesPlaceIsReplacedNeverWrittenThrough) {
     const fs::path scenario = write("title.scn", "end 1\nat 0.5 snap title\n");
     const std::vector<std::string> names = {"title.txt", "title.png", "final.txt", "final.png",
-                                            "events.log"};
+                                            "events.log", "report.json", "report.txt",
+                                            "report.png"};
     const auto plant = [&](const std::string& kind, const fs::path& out, const std::string& name,
                            const fs::path& outside) -> bool {
         const fs::path p = out / name;
@@ -459,7 +512,7 @@ TEST_F(Replay, WhatStandsInAnOutputFilesPlaceIsReplacedNeverWrittenThrough) {
     int kinds_checked = 0;
     for (const std::string kind : {"fifo", "hard link", "symbolic link", "device node"}) {
         const fs::path out = dir_ / ("out-" + kind);
-        ASSERT_EQ(replay({scenario, "--out", out}), 3) << err_;  // the folder is the tool's
+        ASSERT_EQ(replay({scenario, "--out", out, "--report"}), 3) << err_;  // the tool's folder
         bool planted = true;
         for (const std::string& name : names) {
             const fs::path outside = write("outside-" + name, "not to be touched\n");
@@ -470,7 +523,7 @@ TEST_F(Replay, WhatStandsInAnOutputFilesPlaceIsReplacedNeverWrittenThrough) {
             continue;  // no device nodes for this user here
         }
         ++kinds_checked;
-        EXPECT_EQ(replay({scenario, "--out", out}), 3) << kind << ": " << err_;
+        EXPECT_EQ(replay({scenario, "--out", out, "--report"}), 3) << kind << ": " << err_;
         EXPECT_EQ(err_, "") << kind;
         for (const std::string& name : names) {
             EXPECT_EQ(read(dir_ / ("outside-" + name)), "not to be touched\n") << kind << " " << name;
@@ -716,5 +769,121 @@ TEST_F(Replay, AMillionEventsAreHeldOnceAndTheLogNotAtAll) {
 #endif
 }
 
+// The README's worn stick, replayed with its report: the three files are what the run's
+// reads make in memory, the JSON is one value, and the words give the JSON's figures.
+TEST_F(Replay, TheReportsThreeFilesAreWholeAndAgree) {
+    const fs::path scenario =
+        fs::path(AXISPROBE_TEST_DATA) / ".." / "docs" / "scenarios" / "worn-stick-report.scn";
+    const fs::path out = dir_ / "out";
+    ASSERT_EQ(replay({scenario, "--out", out, "--report"}), 3) << err_;
+    EXPECT_EQ(err_, "");
+    std::set<std::string> want = {marker, "final.txt", "final.png", "events.log"};
+    want.insert(report_names.begin(), report_names.end());
+    EXPECT_EQ(files_of(out), want);
+
+    const std::string text = read(scenario);
+    auto parsed = parse_scenario(text, scenario.string());
+    ASSERT_TRUE(std::holds_alternative<Scenario>(parsed));
+    ReportFeed feed;
+    RunHooks hooks;
+    hooks.input = &feed;
+    const RunResult run = run_scenario(std::get<Scenario>(parsed), hooks);
+    const report::Figures figures = feed.figures(run.end_time_us);
+    const std::string json = read(out / "report.json");
+    const std::string words = read(out / "report.txt");
+    EXPECT_EQ(json, report::report_json(figures));
+    EXPECT_EQ(words, report::report_text(figures));
+    const std::string png = read(out / "report.png");
+    const auto picture = decode_png(std::vector<std::uint8_t>(png.begin(), png.end()));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 640);
+    EXPECT_EQ(picture->height, 480);
+    EXPECT_EQ(picture->pixels, report::report_picture(figures).pixels);
+    EXPECT_EQ(read(out / "final.txt"), run.final_screen.text);  // the report changed no step
+
+    const auto read_json = report::testing::JsonReader(json).read();
+    ASSERT_TRUE(read_json.has_value()) << json;
+    const report::testing::Json& j = *read_json;
+    // The words give one decimal where the JSON gives two.
+    const auto same = [](double words_value, const report::testing::Json& v, const char* what) {
+        EXPECT_NEAR(words_value, v.number(), 0.051) << what;
+    };
+    const auto numbers = [&](const std::string& label, std::size_t at_least) {
+        std::vector<double> n = numbers_in(entry(words, label));
+        EXPECT_GE(n.size(), at_least) << label << ": " << entry(words, label);
+        n.resize(std::max(n.size(), at_least));
+        return n;
+    };
+    const auto session = numbers("session", 3);
+    same(session[0], j["duration_s"], "duration_s");
+    same(session[1], j["passes"], "passes");
+    same(session[2], j["passes_per_second"], "passes_per_second");
+    for (const std::string axis : {"x", "y"}) {
+        SCOPED_TRACE(axis);
+        const std::string name = axis == "x" ? "X " : "Y ";
+        const report::testing::Json& a = j["axes"][axis];
+        const auto travel = numbers(name + "travel", 3);
+        same(travel[0], a["min"], "min");
+        same(travel[1], a["max"], "max");
+        same(travel[2], a["range"], "range");
+        if (a["gaps"].items.empty()) {
+            EXPECT_EQ(entry(words, name + "gaps").rfind("none", 0), 0U) << words;
+        } else {
+            ASSERT_EQ(a["gaps"].items.size(), 1U);
+            const auto gap = numbers(name + "gap", 2);
+            same(gap[0], a["gaps"].items[0].items.at(0), "gap's first");
+            same(gap[1], a["gaps"].items[0].items.at(1), "gap's last");
+        }
+        const auto rest = numbers(name + "rest", 2);
+        same(rest[0], a["rest"]["centre"], "centre");
+        same(rest[1], a["rest"]["periods"], "periods");
+        same(numbers(name + "noise", 1)[0], a["rest"]["noise"], "noise");
+        same(numbers(name + "drift", 1)[0], a["rest"]["drift"], "drift");
+    }
+    same(numbers("coverage", 1)[0], j["coverage_percent"], "coverage_percent");
+    const auto circularity = numbers("circularity", 2);
+    same(circularity[0], j["circularity"]["error_percent"], "error_percent");
+    same(circularity[1], j["circularity"]["sectors"], "sectors");
+    for (const std::string button : {"a", "b"}) {
+        SCOPED_TRACE(button);
+        const std::string label = button == "a" ? "button A" : "button B";
+        const report::testing::Json& b = j["buttons"][button];
+        const auto pressed = numbers(label, 2);
+        same(pressed[0], b["presses"], "presses");
+        same(pressed[1], b["shortest_ms"], "shortest_ms");
+        if (b["bounces"].number() == 0) {
+            EXPECT_NE(entry(words, label).find("no bounces"), std::string::npos);
+        } else {
+            ASSERT_GE(pressed.size(), 3U);
+            same(pressed[2], b["bounces"], "bounces");
+        }
+    }
+    // Not empty figures agreeing by chance: the flat spot and the chattering button.
+    EXPECT_EQ(j["axes"]["x"]["gaps"].items.size(), 1U);
+    EXPECT_GT(j["buttons"]["b"]["bounces"].number(), 0);
+
+    // A later run without the report leaves none of this one's behind.
+    ASSERT_EQ(replay({write("short.scn", "end 1\n"), "--out", out}), 3) << err_;
+    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
+}
+
+// A run stopped early reports the session up to there.
+TEST_F(Replay, AStoppedRunsReportIsTheRunUpToThere) {
+    const fs::path out = dir_ / "out";
+    EXPECT_EQ(replay({write("endless.scn", "end 999999999.999999\nat 0 key Enter\n"), "--out", out,
+                      "--report", "--max-seconds", "0.5"}),
+              1);
+    EXPECT_NE(err_.find("; final.txt, final.png, events.log and the report show the run up to "
+                        "there\n"),
+              std::string::npos)
+        << err_;
+    const auto j = report::testing::JsonReader(read(out / "report.json")).read();
+    ASSERT_TRUE(j.has_value());
+    EXPECT_GT((*j)["duration_s"].number(), 0);
+    EXPECT_GT((*j)["passes"].number(), 0);
+    EXPECT_NE(read(out / "report.txt").find("never answered"), std::string::npos);
+    EXPECT_TRUE(fs::exists(out / "report.png"));
+}
+
 }  // namespace
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

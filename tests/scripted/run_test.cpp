@@ -5,36 +5,17 @@
 #include <string>
 
 #include "harness/run.h"
+#include "../support/snapshot_text.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 namespace {
 
-// The row of the text or the colours section of a snapshot, without "NN|" and the closing '|'.
-std::string section_row(const std::string& snap, const std::string& section, int row) {
-    const auto start = snap.find("\n" + section + "\n");
-    if (start == std::string::npos) {
-        return "<no " + section + ">";
-    }
-    // Appended piece by piece: g++ 12 at -O3 sees a false overlap in "\n" + std::string(...).
-    std::string tag = "\n";
-    if (row < 10) {
-        tag += '0';
-    }
-    tag += std::to_string(row);
-    tag += '|';
-    const auto at = snap.find(tag, start + section.size() + 1);
-    if (at == std::string::npos) {
-        return "<no row>";
-    }
-    const auto begin = at + tag.size();
-    const auto end = snap.find("|\n", begin);
-    return snap.substr(begin, end - begin);
+// A snapshot's rows, whole, and its mode line, through the tests' one snapshot reader.
+std::string text_row(const Snapshot& snap, int row) { return testing::ScreenText(snap).row(row); }
+std::string colour_row(const Snapshot& snap, int row) {
+    return testing::ScreenText(snap).colours(row, 1, 80);
 }
-std::string text_row(const std::string& snap, int row) { return section_row(snap, "text", row); }
-std::string colour_row(const std::string& snap, int row) {
-    return section_row(snap, "colours", row);
-}
-std::string header(const std::string& snap) { return snap.substr(0, snap.find('\n')); }
+std::string header(const Snapshot& snap) { return testing::ScreenText(snap).header(); }
 
 TEST(StartUp, TitleLinesStandAtTheirRowsColumnsAndColours) {
     const RunResult r = run_scenario_text("end 1\nat 0.5 snap title\n");
@@ -42,8 +23,8 @@ TEST(StartUp, TitleLinesStandAtTheirRowsColumnsAndColours) {
     ASSERT_EQ(r.snapshots.size(), 1U);
     const Snapshot& title = r.snapshots[0];
     EXPECT_EQ(title.name, "title");
-    EXPECT_EQ(header(title.text).rfind("mode text grid 40x50 window 1-49 ", 0), 0U)
-        << header(title.text);
+    EXPECT_EQ(header(title).rfind("mode text grid 40x50 window 1-49 ", 0), 0U)
+        << header(title);
 
     const struct {
         int row;
@@ -57,8 +38,8 @@ TEST(StartUp, TitleLinesStandAtTheirRowsColumnsAndColours) {
         {20, 8, 'e', "hit any key to continue"},
     };
     for (const auto& l : lines) {
-        const std::string text = text_row(title.text, l.row);
-        const std::string colours = colour_row(title.text, l.row);
+        const std::string text = text_row(title, l.row);
+        const std::string colours = colour_row(title, l.row);
         ASSERT_EQ(text.size(), 40U) << l.row;
         EXPECT_EQ(text.substr(0, static_cast<std::size_t>(l.column - 1)),
                   std::string(static_cast<std::size_t>(l.column - 1), ' '));
@@ -69,11 +50,11 @@ TEST(StartUp, TitleLinesStandAtTheirRowsColumnsAndColours) {
         EXPECT_EQ(colours[static_cast<std::size_t>(l.column - 2)], '.') << l.row;
     }
     // The maker's line: row 48 from column 2 in yellow; its wording is the program's own.
-    EXPECT_EQ(text_row(title.text, 48)[0], ' ');
-    EXPECT_NE(text_row(title.text, 48)[1], ' ');
-    EXPECT_EQ(colour_row(title.text, 48)[1], 'e');
-    EXPECT_EQ(text_row(title.text, 13), std::string(40, ' '));
-    EXPECT_EQ(colour_row(title.text, 13), std::string(40, '.'));
+    EXPECT_EQ(text_row(title, 48)[0], ' ');
+    EXPECT_NE(text_row(title, 48)[1], ' ');
+    EXPECT_EQ(colour_row(title, 48)[1], 'e');
+    EXPECT_EQ(text_row(title, 13), std::string(40, ' '));
+    EXPECT_EQ(colour_row(title, 13), std::string(40, '.'));
 
     // The picture: the text mode at its own size, the title's letters in light red.
     EXPECT_EQ(title.width, 320);
@@ -99,8 +80,8 @@ TEST(StartUp, AKeyTypedAheadEndsTheTitleWaitAndIsConsumed) {
                                               "\nat 1 snap monitor\n");
         EXPECT_EQ(r.exit_status, 3) << key;
         ASSERT_EQ(r.snapshots.size(), 1U);
-        EXPECT_EQ(header(r.snapshots[0].text).rfind("mode vga16 ", 0), 0U)
-            << key << ": " << header(r.snapshots[0].text);
+        EXPECT_EQ(header(r.snapshots[0]).rfind("mode vga16 ", 0), 0U)
+            << key << ": " << header(r.snapshots[0]);
         // The wait polled once and the key was there: vga16 comes after one poll's cost.
         EXPECT_EQ(r.events_log.find("0.000000 mode text\n0.000000 grid 40x50\n0.000010 mode vga16\n"),
                   0U)
@@ -117,13 +98,13 @@ TEST(StartUp, NoFortyByFiftyGridGivesTheMessageAtOnce) {
     EXPECT_EQ(r.end_time_us, 0);
     EXPECT_EQ(r.events_log,
               "0.000000 mode text\n0.000000 fault display\n0.000000 mode text\n0.000000 exit 0\n");
-    const std::string& s = r.final_screen.text;
+    const Snapshot& s = r.final_screen;
     EXPECT_EQ(header(s).rfind("mode text grid 80x25 ", 0), 0U) << header(s);
     EXPECT_EQ(text_row(s, 1),
               " Sorry this program requires a VGA adapter at 640 x 480" + std::string(25, ' '));
     EXPECT_EQ(text_row(s, 2), " w/16 colors." + std::string(67, ' '));
     EXPECT_EQ(text_row(s, 3), std::string(80, ' '));
-    EXPECT_EQ(s.find("AXISPROBE"), std::string::npos);
+    EXPECT_EQ(s.text.find("AXISPROBE"), std::string::npos);
     EXPECT_EQ(r.final_screen.width, 640);
     EXPECT_EQ(r.final_screen.height, 200);
 }
@@ -134,12 +115,12 @@ TEST(StartUp, NoVgaModeShowsTheTitleThenTheMessageAfterTheKey) {
                                           "at 1 key Enter\n");
     EXPECT_EQ(r.exit_status, 0);
     ASSERT_EQ(r.snapshots.size(), 1U);
-    EXPECT_EQ(text_row(r.snapshots[0].text, 12).substr(11, 9), "AXISPROBE");
+    EXPECT_EQ(text_row(r.snapshots[0], 12).substr(11, 9), "AXISPROBE");
     // The poll at 1.000000 takes the key; the switch follows after its 10 us.
     EXPECT_EQ(r.events_log,
               "0.000000 mode text\n0.000000 grid 40x50\n"
               "1.000010 fault display\n1.000010 mode text\n1.000010 exit 0\n");
-    const std::string& s = r.final_screen.text;
+    const Snapshot& s = r.final_screen;
     EXPECT_EQ(text_row(s, 1).substr(0, 55), " Sorry this program requires a VGA adapter at 640 x 480");
     EXPECT_EQ(text_row(s, 2).substr(0, 13), " w/16 colors.");
     EXPECT_EQ(colour_row(s, 2).substr(0, 14), std::string(13, '7') + ".");
@@ -155,4 +136,4 @@ TEST(RunScenarioText, ARefusedScenarioRunsNothing) {
 }
 
 }  // namespace
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

@@ -8,7 +8,7 @@
 
 #include "harness/scenario.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::harness {
 namespace {
 
 Scenario parse_ok(const std::string& text) {
@@ -253,6 +253,7 @@ TEST(ScenarioParse, BadLinesAreRefusedWithFileAndLine) {
         {"at 1 snap a.b", "snapshot name"},
         {"at 1 snap final", "taken"},
         {"at 1 snap Events", "taken"},
+        {"at 1 snap rePort", "the snapshot name 'rePort' is taken by the run's own files"},
         {"at 1 snap "
          "a12345678901234567890123456789012345678901234567890123456789012345",
          "snapshot name"},
@@ -436,4 +437,4 @@ TEST(ScenarioParse, AByteOrderMarkIsSkippedAtTheStartOnly) {
 }
 
 }  // namespace
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::harness

@@ -42,8 +42,8 @@ std::string read_text(const fs::path& path) {
 }
 
 Scenario parsed(const std::string& text) {
-    auto result = scripted::parse_scenario(text, "recorded.scn");
-    if (const auto* error = std::get_if<scripted::ScenarioError>(&result)) {
+    auto result = harness::parse_scenario(text, "recorded.scn");
+    if (const auto* error = std::get_if<harness::ScenarioError>(&result)) {
         ADD_FAILURE() << error->message << "\n" << text;
         return {};
     }

@@ -360,7 +360,9 @@ TEST_F(SpeakerTest, TheDeviceOpensAtTheFirstSoundAndClosesAfterAQuietSpell) {
             speaker.play(400, tone_us);
             EXPECT_LT(rig.clock.now_us() - asked, 5000) << "a sound never waits for the device";
             ASSERT_GE(instant_when(rig.clock, [&] { return speaker.device_open(); }), 0);
-            EXPECT_EQ(audio_threads(), 1);
+            // SDL's thread names itself once it runs, which a loaded machine may delay a
+            // little past the device's opening.
+            EXPECT_GE(instant_when(rig.clock, [&] { return audio_threads() == 1; }), 0);
             const std::int64_t closed =
                 instant_when(rig.clock, [&] { return !speaker.device_open(); });
             ASSERT_GE(closed, 0);

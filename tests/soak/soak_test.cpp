@@ -120,9 +120,9 @@ struct HelpSeen {
 };
 
 void look_for_help(const Screen& screen, const std::string& name, HelpSeen& seen) {
-    Snapshot snap;
+    harness::Snapshot snap;
     snap.name = name;
-    snap.text = snapshot_text(screen);
+    snap.text = harness::snapshot_text(screen);
     const testing::ScreenText text(snap);
     const std::string f4_title(help_topics[3].lines[0]);
     if (name == "help-topic" && text.text(38, 1, 46) == f4_title) {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/png_image.h"
+#include "picture/png_image.h"
 #include "harness/run.h"
 
 namespace axisprobe::testing {
@@ -44,9 +44,9 @@ inline void write_file(const std::filesystem::path& path, std::string_view bytes
                                                static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string png_bytes(const scripted::Snapshot& snap) {
+inline std::string png_bytes(const harness::Snapshot& snap) {
     const std::vector<std::uint8_t> png =
-        scripted::encode_png(snap.width, snap.height, snap.picture);
+        session::encode_png(snap.width, snap.height, snap.picture);
     return {png.begin(), png.end()};
 }
 
@@ -71,10 +71,10 @@ inline std::string first_difference(const std::string& want, const std::string& 
 
 // What differs between the golden picture and the snapshot's, or nothing.
 inline std::string picture_difference(const std::filesystem::path& png,
-                                      const scripted::Snapshot& snap) {
+                                      const harness::Snapshot& snap) {
     const std::string bytes = read_file(png);
     const auto golden =
-        scripted::decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        session::decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     if (!golden) {
         return png.filename().string() + " is missing or not an indexed PNG";
     }
@@ -99,7 +99,7 @@ inline std::string picture_difference(const std::filesystem::path& png,
 
 // Returns an empty string on a match, else what differs first and where the snapshot's
 // own text and picture were written.
-inline std::string compare_golden(const std::string& name, const scripted::Snapshot& snap,
+inline std::string compare_golden(const std::string& name, const harness::Snapshot& snap,
                                   GoldenParts parts = GoldenParts::text,
                                   const GoldenFolders& folders = golden_folders()) {
     namespace fs = std::filesystem;

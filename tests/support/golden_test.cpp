@@ -34,7 +34,7 @@ protected:
 
     void commit(const std::string& text, const std::vector<std::uint8_t>& picture) {
         std::ofstream(folders.committed / "screen.txt", std::ios::binary) << text;
-        const auto png = scripted::encode_png(snap.width, snap.height, picture);
+        const auto png = session::encode_png(snap.width, snap.height, picture);
         std::ofstream(folders.committed / "screen.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()),
                    static_cast<std::streamsize>(png.size()));
@@ -45,7 +45,7 @@ protected:
     }
 
     GoldenFolders folders;
-    scripted::Snapshot snap;
+    harness::Snapshot snap;
 };
 
 TEST_F(GoldenTest, ADifferentTextNamesItsFirstLineAndLeavesTheRunsText) {
@@ -73,7 +73,7 @@ TEST_F(GoldenTest, ADifferentPixelNamesItAndLeavesBothTextAndPicture) {
     EXPECT_EQ(read(txt), snap.text);
     const std::string bytes = read(png);
     const auto written =
-        scripted::decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        session::decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->pixels, snap.picture);
 }

@@ -23,7 +23,7 @@ inline constexpr std::string_view past_title = "at 0.1 key Enter\n";
 // One snapshot's text form split into cells. Columns and rows count from 1.
 class ScreenText {
 public:
-    explicit ScreenText(const scripted::Snapshot& snap) : snap_(&snap) {
+    explicit ScreenText(const harness::Snapshot& snap) : snap_(&snap) {
         std::istringstream in(snap.text);
         std::getline(in, header_);
         std::string line;
@@ -76,25 +76,25 @@ private:
         return out;
     }
 
-    const scripted::Snapshot* snap_;
+    const harness::Snapshot* snap_;
     std::string header_;
     std::vector<std::u32string> text_;
     std::vector<std::u32string> colours_;
 };
 
-inline const scripted::Snapshot& snapshot(const std::vector<scripted::Snapshot>& snapshots,
+inline const harness::Snapshot& snapshot(const std::vector<harness::Snapshot>& snapshots,
                                           std::string_view name) {
-    for (const scripted::Snapshot& s : snapshots) {
+    for (const harness::Snapshot& s : snapshots) {
         if (s.name == name) {
             return s;
         }
     }
     ADD_FAILURE() << "no snapshot " << name;
-    static const scripted::Snapshot none{};
+    static const harness::Snapshot none{};
     return none;
 }
 
-inline const scripted::Snapshot& snapshot(const scripted::RunResult& run, std::string_view name) {
+inline const harness::Snapshot& snapshot(const harness::RunResult& run, std::string_view name) {
     return snapshot(run.snapshots, name);
 }
 
@@ -123,12 +123,12 @@ inline std::vector<LoggedEvent> logged(std::string_view events_log,
     return out;
 }
 
-inline std::vector<LoggedEvent> logged(const scripted::RunResult& run,
+inline std::vector<LoggedEvent> logged(const harness::RunResult& run,
                                        std::initializer_list<std::string_view> words) {
     return logged(run.events_log, words);
 }
 
-inline std::vector<std::string> logged_names(const scripted::RunResult& run,
+inline std::vector<std::string> logged_names(const harness::RunResult& run,
                                              std::initializer_list<std::string_view> words) {
     std::vector<std::string> out;
     for (const LoggedEvent& e : logged(run, words)) {
@@ -138,7 +138,7 @@ inline std::vector<std::string> logged_names(const scripted::RunResult& run,
 }
 
 // The times of the logged events that start with the word.
-inline std::vector<double> logged_times(const scripted::RunResult& run, std::string_view word) {
+inline std::vector<double> logged_times(const harness::RunResult& run, std::string_view word) {
     std::vector<double> out;
     for (const LoggedEvent& e : logged(run, {word})) {
         out.push_back(e.time_s);

@@ -10,23 +10,29 @@ namespace axisprobe::replay {
 namespace {
 
 constexpr std::string_view usage_line =
-    "usage: axisprobe-replay SCENARIO --out DIR [--max-seconds N]\n";
+    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n";
 
 constexpr std::string_view help_text =
     "Runs AXISPROBE on a virtual clock with scripted devices, as SCENARIO says, and\n"
     "writes into DIR NAME.txt and NAME.png for every snap of the scenario, final.txt\n"
-    "and final.png (the screen when the run ended) and events.log. Each file is written\n"
-    "whole under a temporary name and then renamed into place.\n"
+    "and final.png (the screen when the run ended), events.log and, with --report,\n"
+    "the session's report. Each file is written whole under a temporary name and then\n"
+    "renamed into place.\n"
     "\n"
     "DIR is made if missing. A folder that holds other files is refused; one that\n"
     "axisprobe-replay wrote into before (it leaves a file .axisprobe-replay there) is\n"
-    "used again, its last final.txt, final.png and events.log removed first.\n"
+    "used again, its last final.txt, final.png, events.log and report files removed\n"
+    "first.\n"
     "\n"
     "A last line without its newline (a recording cut short) is dropped with a warning.\n"
     "Without an end line the run ends a second after the last event, and not before\n"
     "600 s, so the recording of a killed session replays to its end.\n"
     "\n"
     "  --out DIR, --out=DIR   the output folder\n"
+    "  --report               also write the session's report, from every axis read and\n"
+    "                         button change of the run: report.json (the figures),\n"
+    "                         report.txt (what each says of the stick), report.png (the\n"
+    "                         same at a glance)\n"
     "  --max-seconds N        stop the run after N seconds of real time (exit status 1;\n"
     "                         the files written stay whole, the final screen among them)\n"
     "  -h, --help             show this help and exit\n"
@@ -103,6 +109,11 @@ std::variant<Arguments, Outcome> read_arguments(std::span<const std::string_view
             }
             read.out = *out;
             have_out = true;
+        } else if (arg == "--report") {
+            if (read.report) {
+                return usage_error("--report is given twice");
+            }
+            read.report = true;
         } else if (std::optional<std::string_view> max;
                    is_option(args, i, "--max-seconds", max)) {
             if (!max) {
@@ -111,7 +122,7 @@ std::variant<Arguments, Outcome> read_arguments(std::span<const std::string_view
             if (read.max_real_us) {
                 return usage_error("--max-seconds is given twice");
             }
-            const auto us = scripted::parse_time_us(*max);
+            const auto us = harness::parse_time_us(*max);
             if (!us || *us == 0) {
                 return usage_error(
                     "--max-seconds takes seconds above 0 with up to six decimals, not " +

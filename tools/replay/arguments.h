@@ -20,6 +20,7 @@ struct Arguments {
     std::string scenario;
     std::string out;
     std::optional<std::int64_t> max_real_us;  // --max-seconds
+    bool report = false;                      // --report
 };
 
 // What to print in place of a run, and the exit status.

@@ -1,9 +1,11 @@
-// axisprobe-replay: runs a scenario headless on the scripted platform and writes snapshots.
+// axisprobe-replay: runs a scenario headless on the scripted platform and writes snapshots
+// and, when asked, the session's report.
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -11,15 +13,21 @@
 
 #include "harness/run.h"
 #include "harness/run_output.h"
+#include "harness/run_report.h"
 #include "harness/scenario.h"
+#include "output_folder/output_folder.h"
 #include "replay/arguments.h"
 #include "replay/run_watch.h"
+#include "report_files/report_files.h"
 #include "system/system.h"
 
 namespace {
 
 using namespace axisprobe::replay;
-using namespace axisprobe::scripted;
+using namespace axisprobe::harness;
+using axisprobe::session::OutputError;
+using axisprobe::session::OutputFile;
+using axisprobe::session::OutputFolder;
 
 // --help and --version: a failure to print them is an output failure like any other.
 int print(const Outcome& outcome) {
@@ -55,22 +63,31 @@ int replay(const Arguments& args) {
 
     RunWatch watch(scenario.end_us, args.max_real_us, axisprobe::system::is_terminal(2) ? 2 : -1);
     try {
-        const OutputFolder out(args.out);
+        const OutputFolder out(args.out, replay_folder_rules());
         OutputFile events_log(out, "events.log");
+        std::optional<ReportFeed> report;
         RunHooks hooks;
         hooks.snapshot = [&](const Snapshot& snap) {
-            out.write_snapshot(snap);
+            write_snapshot(out, snap);
             watch.snapshot_written();
         };
         hooks.events = [&](std::string_view line) { events_log.write(line); };
         hooks.keep_going = [&](std::int64_t now_us) { return watch.keep_going(now_us); };
+        if (args.report) {
+            hooks.input = &report.emplace();
+        }
         const RunResult result = run_scenario(scenario, hooks);
         watch.clear();
-        out.write_snapshot(result.final_screen);
+        write_snapshot(out, result.final_screen);
         events_log.commit();
+        if (report) {
+            axisprobe::report::write_report(out, report->figures(result.end_time_us));
+        }
         if (result.stopped) {
             std::cerr << "axisprobe-replay: " << watch.stop_reason(result.end_time_us)
-                      << "; final.txt, final.png and events.log show the run up to there\n";
+                      << (report ? "; final.txt, final.png, events.log and the report show"
+                                 : "; final.txt, final.png and events.log show")
+                      << " the run up to there\n";
             return status_failed;
         }
         return result.exit_status;

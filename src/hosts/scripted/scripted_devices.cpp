@@ -87,6 +87,11 @@ void ScriptedDevices::apply(const Event& event) {
         }
     } else if (const auto* button_event = std::get_if<ButtonEvent>(&event.what)) {
         const auto b = static_cast<std::size_t>(button_event->button);
+        // Every read told before this one came earlier than the event, or it would have
+        // taken effect then; so its own time keeps the listener's times going forward.
+        if (input_ != nullptr && buttons_down_[b] != button_event->down) {
+            input_->button_changed(event.time_us, button_event->button, button_event->down);
+        }
         buttons_down_[b] = button_event->down;
         latches_[b].set(absolute_us(), button_event->down);
     } else if (const auto* snap = std::get_if<SnapEvent>(&event.what)) {
@@ -108,6 +113,10 @@ std::int16_t ScriptedDevices::read_axis(int axis_number) {
         if (axis.next + 1 < axis.counts->size()) {
             ++axis.next;
         }
+    }
+    if (input_ != nullptr) {
+        input_->axis_read(now_us_, axis_number,
+                          axis.answering ? std::optional<std::int16_t>(axis.count) : std::nullopt);
     }
     if (costs_.read_axis_port) {
         now_us_ += axis.answering ? port_time_us(axis.count) : port_window_us;

@@ -18,6 +18,8 @@ namespace {
 // monitor's own colours.
 constexpr int black = 0;
 constexpr int blue = 1;
+constexpr int cyan = 3;
+constexpr int red = 4;
 constexpr int light_grey = 7;
 constexpr int dark_grey = 8;
 constexpr int light_blue = 9;
@@ -28,6 +30,8 @@ constexpr int light_magenta = 13;
 constexpr int yellow = 14;
 constexpr int white = 15;
 constexpr std::array<int, 2> axis_colour = {light_cyan, light_red};
+// The strips in the dark forms of the same colours, so that a gap's yellow stands out.
+constexpr std::array<int, 2> strip_colour = {cyan, red};
 
 constexpr int margin = 8;
 constexpr int line_px = 10;  // a text line: the glyph and two pixels between lines
@@ -133,8 +137,9 @@ void coverage_map(Image& image, const Figures& f) {
     }
 }
 
-// The strip of one axis: each count read in the axis's colour, each gap in yellow with a
-// marker beside it (a one-count gap is one pixel of the strip), the rest never read grey.
+// The strip of one axis: each count read in the axis's dark colour, each gap in yellow
+// with a marker beside it (a one-count gap is one pixel of the strip), the rest never read
+// grey.
 void strip(Image& image, const AxisFigures& a, int axis) {
     const bool across = axis == axis_x;
     const auto band = [&](int c, int colour) {
@@ -145,7 +150,7 @@ void strip(Image& image, const AxisFigures& a, int axis) {
         }
     };
     for (int c = 0; c < count_values; ++c) {
-        band(c, a.read.test(static_cast<std::size_t>(c)) ? axis_colour[static_cast<std::size_t>(axis)]
+        band(c, a.read.test(static_cast<std::size_t>(c)) ? strip_colour[static_cast<std::size_t>(axis)]
                                                          : dark_grey);
     }
     for (const Gap& g : a.gaps) {

@@ -1,5 +1,5 @@
-// Indexed-colour PNG pictures in the sixteen-colour palette: encoding for snapshots, and
-// decoding so that tests can compare pictures by content.
+// Indexed-colour PNG pictures in the sixteen-colour palette: encoding for snapshots and
+// reports, and decoding so that tests can compare pictures by content.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace axisprobe::scripted {
+namespace axisprobe::session {
 
 struct IndexedPicture {
     int width = 0;
@@ -21,4 +21,4 @@ std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<st
 // Reads back an indexed PNG (as encode_png writes); nothing if it is not one.
 std::optional<IndexedPicture> decode_png(const std::vector<std::uint8_t>& bytes);
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::session

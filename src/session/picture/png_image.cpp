@@ -1,5 +1,5 @@
 // PNG encoding and decoding with libpng, in memory.
-#include "harness/png_image.h"
+#include "picture/png_image.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 
 #include "machine/palette.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::session {
 
 namespace {
 
@@ -129,4 +129,4 @@ std::optional<IndexedPicture> decode_png(const std::vector<std::uint8_t>& bytes)
     return std::move(picture);
 }
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::session
