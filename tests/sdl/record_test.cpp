@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -446,14 +447,16 @@ TEST_F(LiveRecording, ButtonChangesKeepTheTimesTheLatchSawAndReplayToTheSameLatc
     // A press shorter than a pass with a clock-tick instant inside it: the live latch
     // counts it, and so must the replay of the recording.
     const std::int64_t origin = recorder_origin();
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const std::int64_t now = rig.clock.now_us() + 10'000;
+    // A loaded machine may oversleep the press past its tick: each try leaves more room.
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        const std::int64_t margin_us = 1500 + std::min(attempt, 20) * 500;
+        const std::int64_t now = rig.clock.now_us() + 10'000 + margin_us;
         std::int64_t tick = now;
         const std::int64_t instants = tick_instants_before(rig.clock.day_time_us(now) + 1);
         while (tick_instants_before(rig.clock.day_time_us(tick) + 1) == instants) {
             tick += 100;
         }
-        rig.clock.sleep_until(tick - 1500);
+        rig.clock.sleep_until(tick - margin_us);
         stick->button(0, true);
         const std::int64_t down_from = day_now();
         devices.read_axis(0);
