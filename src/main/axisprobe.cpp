@@ -4,6 +4,7 @@
 // standard output; it could not run, so that ends with status 1. A recording and a report
 // asked for are made of the session either way.
 #include <csignal>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <string_view>
