@@ -1,7 +1,8 @@
 // The whole program on the live platform, run in-process in a window of twice the
 // picture's size: CPU use at the title wait and at the monitor at rest (with a virtual
-// stick at its centre and without a stick), the sample rate the monitor shows meanwhile,
-// and the time from a stick move to the presented picture that shows it. Meant to run
+// stick at its centre and without a stick, and with the stick and the session's report
+// fed as axisprobe --report feeds it), the sample rate the monitor shows meanwhile, and
+// the time from a stick move to the presented picture that shows it. Meant to run
 // under Xvfb (software OpenGL), with a screen that holds the window:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/default/bench/bench_sdl_program
 // Without DISPLAY it uses SDL's dummy video driver. The CPU figures are of this process
@@ -14,20 +15,26 @@ int main() { return 0; }
 #else
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
 #include "cpu_use.h"
 #include "machine/frame.h"
 #include "machine/screen.h"
+#include "report_files/live_report.h"
 #include "sdl/live_clock.h"
 #include "sdl/sdl_devices.h"
 #include "sdl/sdl_display.h"
@@ -81,7 +88,9 @@ bool x_count_shows(const Screen& screen, int count) {
 // benchmark's thread only pushes events and moves the virtual stick, which SDL allows.
 class LiveRun : PassWatch {
 public:
-    explicit LiveRun(bool with_stick) {
+    // With a report folder, the session's report is fed and written there at the end.
+    explicit LiveRun(bool with_stick, std::filesystem::path report_folder = {})
+        : report_folder_(std::move(report_folder)) {
         if (std::getenv("DISPLAY") == nullptr) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
         }
@@ -198,16 +207,26 @@ private:
         });
         refresh_interval_us_ = display.refresh_interval_us();
         sdl::SdlDevices devices(clock_, &display);
+        std::optional<report::LiveReport> report;
+        if (!report_folder_.empty()) {
+            report.emplace(report_folder_);
+            report->begin(devices.day_time_us(clock_.now_us()));
+            devices.report_to(&*report);
+        }
         devices_ = &devices;
         started_ = true;
         run_program(screen, devices, this);
         devices_ = nullptr;
+        if (report && !report->finish(devices.day_time_us(clock_.now_us()))) {
+            std::fprintf(stderr, "bench_sdl_program: %s\n", report->failure().c_str());
+        }
         if (stick_ != nullptr) {
             SDL_JoystickClose(stick_);
         }
     }
 
     sdl::LiveClock clock_;
+    std::filesystem::path report_folder_;
     std::thread thread_;
     std::atomic<bool> started_{false};
     std::atomic<const sdl::SdlDevices*> devices_{nullptr};
@@ -224,8 +243,9 @@ private:
 // The span of real time each CPU figure covers.
 constexpr int measure_ms = 10'000;
 
-void measure_cpu(benchmark::State& state, bool monitor, bool with_stick) {
-    LiveRun run(with_stick);
+void measure_cpu(benchmark::State& state, bool monitor, bool with_stick,
+                 const std::filesystem::path& report_folder = {}) {
+    LiveRun run(with_stick, report_folder);
     if (monitor) {
         run.press_enter();
         if (run.wait_for_present(on_monitor, 5000) < 0) {
@@ -266,6 +286,18 @@ void BM_MonitorStickAtRestCpu(benchmark::State& state) { measure_cpu(state, true
 BENCHMARK(BM_TitleWaitCpu)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MonitorAtRestCpu)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MonitorStickAtRestCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same with the session's report fed every read and written at the end, into a folder
+// of its own that is removed afterwards.
+void BM_MonitorStickAtRestReportCpu(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("bench-sdl-program-report-" + std::to_string(::getpid()));
+    measure_cpu(state, true, true, folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_MonitorStickAtRestReportCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Each iteration moves the stick to a new X position at an unplanned moment and times
 // until the end of the first present whose picture shows the new count (the counters

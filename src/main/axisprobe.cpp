@@ -1,7 +1,9 @@
 // axisprobe: reads its options, then runs the program in an SDL window with the joystick
 // they choose, or, without a graphical display, on the terminal, where the program finds
 // no 40 x 50 grid and shows its display-requirement message, which is then written to
-// standard output; it could not run, so that ends with status 1.
+// standard output; it could not run, so that ends with status 1. A recording and a report
+// asked for are made of the session either way.
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "machine/escaped_text.h"
 #include "machine/screen.h"
 #include "record/recorder.h"
+#include "report_files/live_report.h"
 #include "system/system.h"
 #include "terminal/terminal_devices.h"
 #include "terminal/terminal_display.h"
@@ -45,8 +48,9 @@ int print(std::string_view text) {
 }
 
 using axisprobe::record::Recorder;
+using axisprobe::report::LiveReport;
 
-int run_on_terminal(Recorder* recorder) {
+int run_on_terminal(Recorder* recorder, LiveReport* report) {
     axisprobe::terminal::TerminalDisplay display;
     axisprobe::Screen screen(display);
     axisprobe::terminal::TerminalDevices devices;
@@ -55,13 +59,17 @@ int run_on_terminal(Recorder* recorder) {
     if (recorder != nullptr) {
         recorder->finish_without_display();
     }
+    if (report != nullptr) {
+        report->finish_without_display();
+    }
     // The program ended by its display-requirement path: it could not run.
     return status == 0 ? status_no_display : status;
 }
 
 #ifdef AXISPROBE_HAVE_SDL
 // Empty when there is no display to show the window on.
-std::optional<int> run_in_window(const axisprobe::live::Options& options, Recorder* recorder) {
+std::optional<int> run_in_window(const axisprobe::live::Options& options, Recorder* recorder,
+                                 LiveReport* report) {
     using namespace axisprobe::sdl;
     SdlLibrary library;
     if (!library.visible_display()) {
@@ -83,13 +91,22 @@ std::optional<int> run_in_window(const axisprobe::live::Options& options, Record
                   << axisprobe::live::unfit_report(options.device, describe_devices())
                   << std::flush;
     }
+    const std::int64_t start_day_us = clock.day_time_us(clock.now_us());
     if (recorder != nullptr) {
-        recorder->begin(clock.day_time_us(clock.now_us()));
+        recorder->begin(start_day_us);
         devices.record_to(recorder);
     }
+    if (report != nullptr) {
+        report->begin(start_day_us);
+        devices.report_to(report);
+    }
     const int status = axisprobe::run_program(screen, devices);
+    const std::int64_t end_day_us = clock.day_time_us(clock.now_us());
     if (recorder != nullptr) {
-        recorder->finish(clock.day_time_us(clock.now_us()));
+        recorder->finish(end_day_us);
+    }
+    if (report != nullptr) {
+        report->finish(end_day_us);
     }
     return status;
 }
@@ -134,8 +151,19 @@ int start(const std::vector<std::string>& words) {
         case Action::run:
             break;
     }
-    // The recording's file is made before anything shows, so that a name already taken
-    // is refused without a window.
+    // The report's folder is opened and the recording's file made before anything shows,
+    // so that a folder of other files or a name already taken is refused without a window;
+    // the folder first, so that its refusal leaves no new recording behind to block the
+    // name.
+    std::optional<LiveReport> report;
+    if (!options.report_folder.empty()) {
+        try {
+            report.emplace(options.report_folder);
+        } catch (const axisprobe::session::OutputError& refused) {
+            std::cerr << "axisprobe: --report: " << refused.what() << "\n";
+            return status_refused;
+        }
+    }
     std::optional<Recorder> recorder;
     if (!options.record_file.empty()) {
         std::variant<Recorder, std::string> made = Recorder::create(options.record_file);
@@ -149,19 +177,24 @@ int start(const std::vector<std::string>& words) {
         });
     }
     Recorder* const recording = recorder ? &*recorder : nullptr;
+    LiveReport* const reporting = report ? &*report : nullptr;
     int status = 0;
 #ifdef AXISPROBE_HAVE_SDL
-    if (const std::optional<int> window_status = run_in_window(options, recording)) {
+    if (const std::optional<int> window_status = run_in_window(options, recording, reporting)) {
         status = *window_status;
     } else
 #endif
     {
-        status = run_on_terminal(recording);
+        status = run_on_terminal(recording, reporting);
     }
     if (recorder && !recorder->failure().empty()) {
         std::cerr << "axisprobe: " << axisprobe::escaped(recorder->path())
                   << ": the recording is incomplete: " << recorder->failure() << "\n";
-        return status_output_failed;
+        status = status_output_failed;
+    }
+    if (report && !report->failure().empty()) {
+        std::cerr << "axisprobe: the report is incomplete: " << report->failure() << "\n";
+        status = status_output_failed;
     }
     return status;
 }

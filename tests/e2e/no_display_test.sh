@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # axisprobe without any graphical display: the two message lines on standard output,
-# exit status 1 (it could not run), within a second, and no window anywhere.
+# exit status 1 (it could not run), within a second, and no window anywhere. With
+# --report, the same, and the report of the empty session.
 set -u
 program=$1
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+report=$(mktemp -d)
+trap 'rm -f "$out"; rm -rf "$report"' EXIT
 
 start=$(date +%s%N)
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" >"$out" 2>/dev/null
@@ -19,4 +21,20 @@ if [ "$(cat "$out")" != "$expected" ] || [ "$(wc -l <"$out")" -ne 2 ]; then
 fi
 if [ "$elapsed_ms" -ge 1000 ]; then echo "took $elapsed_ms ms"; fail=1; fi
 [ "$fail" -eq 0 ] && echo "two lines, status 1, $elapsed_ms ms"
+
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" \
+    --report "$report/empty" >"$out" 2>/dev/null
+status=$?
+if [ "$status" -ne 1 ]; then echo "--report: exit status $status, not 1"; fail=1; fi
+if [ "$(cat "$out")" != "$expected" ]; then
+    echo "--report: standard output was:"; cat -A "$out"; fail=1
+fi
+for file in report.json report.txt report.png; do
+    [ -s "$report/empty/$file" ] || { echo "--report: no $file"; fail=1; }
+done
+if ! grep -qx "session      0.0 s, 0 passes: nothing was read" "$report/empty/report.txt" ||
+   ! grep -qx '  "duration_s": 0.00,' "$report/empty/report.json"; then
+    echo "--report: not the report of an empty session:"; cat "$report/empty/report.txt"; fail=1
+fi
+[ "$fail" -eq 0 ] && echo "--report: the same, and the report of an empty session"
 exit "$fail"

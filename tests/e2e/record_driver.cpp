@@ -1,8 +1,9 @@
 // record-driver: the live program run as axisprobe runs it, in a window, with its session
-// recorded, and with an SDL virtual joystick (two axes, two buttons) that the end-to-end
-// test moves: a real stick cannot be had on a test machine.
+// recorded (and its report written, when asked), and with an SDL virtual joystick (two
+// axes, two buttons) that the end-to-end test moves: a real stick cannot be had on a test
+// machine.
 //
-//   record-driver FILE
+//   record-driver FILE [--report DIR]
 //       Reads commands from standard input, one a line, while the program runs:
 //         axis N VALUE     sets axis N (0 X, 1 Y) to VALUE (-32768 to 32767)
 //         button N 0|1     releases or presses button N (0 A, 1 B)
@@ -13,7 +14,8 @@
 //         down a|b 0|1     a button read gave this, other than its previous read
 //         reads N          the program has read the axes N times (every hundredth read)
 //       Ends as axisprobe does (F1 and a key, the window closed, SIGTERM, SIGINT), with
-//       axisprobe's statuses; 2 when FILE cannot be made.
+//       axisprobe's statuses, the report then written into DIR as axisprobe writes it; 2
+//       when DIR is refused or FILE cannot be made.
 #include <SDL.h>
 
 #include <array>
@@ -30,6 +32,7 @@
 #include "machine/key_names.h"
 #include "machine/screen.h"
 #include "record/recorder.h"
+#include "report_files/live_report.h"
 #include "sdl/live_clock.h"
 #include "sdl/sdl_devices.h"
 #include "sdl/sdl_display.h"
@@ -115,7 +118,16 @@ void follow_commands(SDL_Joystick* stick) {
     }
 }
 
-int run(const std::string& path) {
+int run(const std::string& path, const std::string& report_folder) {
+    std::optional<report::LiveReport> report;
+    if (!report_folder.empty()) {
+        try {
+            report.emplace(report_folder);
+        } catch (const session::OutputError& refused) {
+            std::cerr << "record-driver: --report: " << refused.what() << "\n";
+            return 2;
+        }
+    }
     std::variant<record::Recorder, std::string> made = record::Recorder::create(path);
     if (const auto* refused = std::get_if<std::string>(&made)) {
         std::cerr << "record-driver: " << *refused << "\n";
@@ -157,22 +169,33 @@ int run(const std::string& path) {
     display->attach(screen);
     sdl::SdlDevices devices(clock, &*display);
     Watch watch(devices);
-    recorder.begin(clock.day_time_us(clock.now_us()));
+    const std::int64_t start_day_us = clock.day_time_us(clock.now_us());
+    recorder.begin(start_day_us);
     devices.record_to(&recorder);
-    const int status = run_program(screen, watch);
-    if (!recorder.finish(clock.day_time_us(clock.now_us()))) {
-        std::cerr << "record-driver: " << escaped(path) << ": " << recorder.failure() << "\n";
-        return 1;
+    if (report) {
+        report->begin(start_day_us);
+        devices.report_to(&*report);
     }
-    return status;
+    const int status = run_program(screen, watch);
+    const std::int64_t end_day_us = clock.day_time_us(clock.now_us());
+    const bool recorded = recorder.finish(end_day_us);
+    const bool reported = !report || report->finish(end_day_us);
+    if (!recorded) {
+        std::cerr << "record-driver: " << escaped(path) << ": " << recorder.failure() << "\n";
+    }
+    if (!reported) {
+        std::cerr << "record-driver: the report is incomplete: " << report->failure() << "\n";
+    }
+    return recorded && reported ? status : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: record-driver FILE\n";
+    const bool with_report = argc == 4 && std::string(argv[2]) == "--report";
+    if (argc != 2 && !with_report) {
+        std::cerr << "usage: record-driver FILE [--report DIR]\n";
         return 2;
     }
-    return run(argv[1]);
+    return run(argv[1], with_report ? argv[3] : "");
 }

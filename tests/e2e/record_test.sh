@@ -8,6 +8,10 @@
 # and a name already taken is refused before any window opens. A file that cannot take
 # more (a full disk where a small one can be mounted, a file-size limit) or that is
 # deleted: the program says so while it runs, goes on, and keeps whole lines that replay.
+# The session's report (--report): written when the program ends by SIGTERM, F1 or its
+# window closed, with a stick's figures as the test moved it, into a folder made for it or
+# one it wrote before; a folder of other files refused before any window with nothing
+# changed; a report that cannot be written told, status 1.
 # Arguments: axisprobe, record-driver, window-picture, axisprobe-replay, a work folder.
 set -u
 program=$1
@@ -18,6 +22,7 @@ out=$5
 
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "xdotool is missing (Debian package xdotool)"; exit 1; }
+command -v python3 >/dev/null || { echo "python3 is missing (Debian package python3)"; exit 1; }
 rm -rf "$out"
 mkdir -p "$out/golden"
 "$picture" make "$out/golden" || { echo "could not make the golden pictures"; exit 1; }
@@ -56,6 +61,47 @@ done
 [ "$(cat "$out/taken.scn")" = "keep me" ] || fail "the taken file was changed"
 [ -e "$out/planted-target" ] && fail "the recording went through a planted link"
 echo "names already taken refused, status 2"
+
+# A report folder of other files is refused as early, with nothing in it changed and no
+# recording begun (whose name would then be taken).
+mkdir -p "$out/foreign"
+echo "keep me" >"$out/foreign/notes.txt"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 10 "$program" --report "$out/foreign" \
+    --record "$out/foreign.scn" >"$out/refused.out" 2>"$out/refused.err"
+status=$?
+[ "$status" -eq 2 ] || fail "--report of a foreign folder: exit status $status, not 2"
+grep -qxF "axisprobe: --report: the output folder $out/foreign holds files that axisprobe did not write (such as 'notes.txt'), which a report could replace: name a new or empty folder, or one that axisprobe wrote into before" \
+    "$out/refused.err" || { cat "$out/refused.err"; fail "--report of a foreign folder: no refusal line"; }
+[ "$(ls -A "$out/foreign")" = notes.txt ] && [ "$(cat "$out/foreign/notes.txt")" = "keep me" ] \
+    || { ls -lA "$out/foreign"; fail "the foreign folder was changed"; }
+[ -e "$out/foreign.scn" ] && fail "a refused report folder left a recording begun"
+echo "a report folder of other files refused, status 2, nothing changed"
+
+# report_is DIR EXPRESSION: DIR holds the three report files, and the Python EXPRESSION is
+# true of report.json read as r.
+report_is() {
+    local dir=$1 expression=$2 file
+    for file in report.json report.txt report.png; do
+        [ -s "$dir/$file" ] || { ls -lA "$dir"; fail "$dir has no $file"; }
+    done
+    [ "$(head -c 8 "$dir/report.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] \
+        || fail "$dir/report.png is no PNG file"
+    [ "$(head -1 "$dir/report.txt")" = "AXISPROBE session report" ] \
+        || { cat "$dir/report.txt"; fail "$dir/report.txt is not a report"; }
+    python3 - "$dir/report.json" "$expression" <<'PYTHON' \
+        || { cat "$dir/report.json"; fail "$dir/report.json: not $expression"; }
+import json, sys
+r = json.load(open(sys.argv[1]))
+sys.exit(0 if eval('(' + sys.argv[2] + ')') else 1)
+PYTHON
+}
+# The report covers the recorded session: its length is the recording's end, which counts
+# from the start cut to hundredths (and the JSON gives hundredths).
+same_length() {
+    local end_s
+    end_s=$(tail -1 "$1" | cut -d' ' -f2)
+    report_is "$2" "-0.006 <= $end_s - r['duration_s'] <= 0.016"
+}
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 start_xvfb "$out" "$limit_s" || exit 1
@@ -170,7 +216,8 @@ passes() {
 commands=$out/commands
 mkfifo "$commands"
 : >"$report"
-"$driver" "$out/session.scn" <"$commands" >"$report" 2>"$out/stderr" &
+"$driver" "$out/session.scn" --report "$out/session-report" <"$commands" >"$report" \
+    2>"$out/stderr" &
 program_pid=$!
 exec 3>"$commands"
 
@@ -214,26 +261,101 @@ for line in 'key Enter' 'key F2' 'text " "' 'axis x 160' 'axis y 20' 'button a d
 done
 replay_equals "$recording" session-end 3
 echo "a session with a stick recorded, replayed, its last picture shown again"
+# Every count the stick gave, and so every run between them never read: the worn track's
+# jump from 140 to 160 (split by the rest at 150) among them. Button A's tap, as quick as
+# the test makes it, may be shorter than the 10 ms that a press must last not to bounce.
+report_is "$out/session-report" "r['axes']['x']['min'] == 30 and r['axes']['x']['max'] == 220
+    and r['axes']['x']['gaps'] == [[31, 127], [129, 129], [131, 131], [133, 133], [135, 135],
+        [137, 137], [139, 139], [141, 149], [151, 159], [161, 161], [163, 163], [165, 165],
+        [167, 219]]
+    and r['axes']['y']['min'] == 20 and r['axes']['y']['max'] == 230
+    and r['axes']['y']['gaps'] == [[21, 109], [111, 127], [129, 229]]
+    and r['buttons']['a']['presses'] == 1 and r['buttons']['a']['shortest_ms'] is not None
+    and r['buttons']['a']['bounces'] == (1 if r['buttons']['a']['shortest_ms'] < 10 else 0)
+    and r['buttons']['b']['presses'] == 1 and r['buttons']['b']['shortest_ms'] is None
+    and r['passes'] > 100 and r['coverage_percent'] > 0"
+same_length "$recording" "$out/session-report"
+grep -qx "X gap        counts 31 to 127 never read: .*" "$out/session-report/report.txt" \
+    || { cat "$out/session-report/report.txt"; fail "report.txt does not name the gap 31 to 127"; }
+echo "SIGTERM: the report has the stick's counts, gaps and buttons, over the recorded session"
+
+# A short session with the stick: Enter, the stick to X1 and Y, button A tapped, X2.
+short_session() {
+    key Return Enter
+    wait_for "count x 128"
+    stick x "$1"
+    stick y "$2"
+    button a 1
+    button a 0
+    stick x "$3"
+}
+# short_report DIR X1 Y X2: the report of such a session.
+short_report() {
+    report_is "$1" "r['axes']['x']['min'] == $2 and r['axes']['x']['max'] == $4
+        and r['axes']['x']['gaps'] == [[$2 + 1, 127], [129, $4 - 1]]
+        and r['axes']['y']['min'] == 128 and r['axes']['y']['max'] == $3
+        and r['axes']['y']['gaps'] == [[129, $3 - 1]]
+        and r['buttons']['a']['presses'] == 1 and r['buttons']['b']['presses'] == 0
+        and r['buttons']['b']['shortest_ms'] is None"
+}
+start_driver() {
+    : >"$report"
+    seen=0
+    "$driver" "$out/$1.scn" --report "$out/driver-report" <"$commands" >"$report" \
+        2>"$out/stderr" &
+    program_pid=$!
+    exec 3>"$commands"
+    expect_picture "$out/golden/title.png" "$1-title"
+}
+
+start_driver f1
+short_session 40 200 250
+send_key F1
+expect_picture "$out/golden/exit.png" f1-exit
+key space Space
+expect_end "after F1 and a key"
+exec 3>&-
+short_report "$out/driver-report" 40 200 250
+same_length "$out/f1.scn" "$out/driver-report"
+echo "F1 and a key: the report of a stick's session"
+
+# The same folder again: the live program wrote it, so this session's report replaces it.
+start_driver closed-driver
+short_session 10 160 190
+"$picture" close || fail "no window to close"
+expect_end "when its window was closed"
+exec 3>&-
+short_report "$out/driver-report" 10 160 190
+same_length "$out/closed-driver.scn" "$out/driver-report"
+[ "$(ls -A "$out/driver-report" | sort | tr '\n' ' ')" = ".axisprobe-report report.json report.png report.txt " ] \
+    || { ls -lA "$out/driver-report"; fail "the report folder holds more than the report"; }
+echo "window closed: the report of a stick's session replaces the folder's earlier one"
 
 # --- axisprobe's own recordings end with the program -----------------------------------
 
+# start_recording NAME [OPTION...]: axisprobe recording NAME.scn, on the monitor.
 start_recording() {
+    local name=$1; shift
     # A job started in the background of a script ignores SIGINT unless told otherwise (and
     # the test may have been started with SIGHUP ignored).
-    env --default-signal=INT,HUP "$program" --record "$out/$1.scn" >"$out/stdout" \
+    env --default-signal=INT,HUP "$program" --record "$out/$name.scn" "$@" >"$out/stdout" \
         2>"$out/stderr" &
     program_pid=$!
-    expect_picture "$out/golden/title.png" "$1-title"
+    expect_picture "$out/golden/title.png" "$name-title"
     send_key Return
-    expect_picture "$out/golden/monitor.png" "$1-monitor" $rate_box
+    expect_picture "$out/golden/monitor.png" "$name-monitor" $rate_box
 }
 
-start_recording closed
+start_recording closed --report "$out/closed-report"
 settled_picture closed
 "$picture" close || fail "no window to close"
 expect_end "when its window was closed"
 replay_equals "$out/closed.scn" closed 3
-echo "window closed: the recording replays to the same screen"
+# No stick: both axes silent, no button pressed.
+report_is "$out/closed-report" "r['axes']['x']['min'] is None and r['axes']['y']['gaps'] == []
+    and r['coverage_percent'] is None and r['buttons']['a']['presses'] == 0"
+same_length "$out/closed.scn" "$out/closed-report"
+echo "window closed: the recording replays to the same screen; the report of no stick beside it"
 
 start_recording interrupted
 settled_picture interrupted
@@ -260,6 +382,31 @@ tail -1 "$out/hung-up.scn" | grep -qE '^end [0-9]+\.[0-9]{6}$' \
     || { cat "$out/hung-up.scn"; fail "the recording has no end after SIGHUP"; }
 replay_equals "$out/hung-up.scn" hung-up 3
 echo "SIGHUP: the recording has its end and replays to the same screen"
+
+# The report alone, after F1 and a key.
+env --default-signal=INT,HUP "$program" --report "$out/plain-report" >"$out/stdout" \
+    2>"$out/stderr" &
+program_pid=$!
+expect_picture "$out/golden/title.png" plain-title
+send_key Return
+expect_picture "$out/golden/monitor.png" plain-monitor $rate_box
+send_key F1
+expect_picture "$out/golden/exit.png" plain-exit
+send_key space
+expect_end "after F1 and a key, with a report"
+report_is "$out/plain-report" "r['duration_s'] > 0 and r['axes']['x']['min'] is None"
+echo "F1 and a key: axisprobe --report alone writes the three files"
+
+# The report's folder removed during the session: said with the reason, status 1.
+env --default-signal=INT,HUP "$program" --report "$out/gone" >"$out/stdout" 2>"$out/stderr" &
+program_pid=$!
+expect_picture "$out/golden/title.png" gone-title
+rm -r "$out/gone"
+"$picture" close || fail "no window to close"
+expect_end "when its window was closed after its report folder was removed" 1
+grep -qxF "axisprobe: the report is incomplete: cannot write $out/gone/report.json: No such file or directory" \
+    "$out/stderr" || { cat "$out/stderr"; fail "no line for the report that could not be written"; }
+echo "the report's folder removed: told with the reason, status 1"
 
 # --- Recordings the file cannot take further ---------------------------------------------
 

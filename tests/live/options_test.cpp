@@ -108,6 +108,21 @@ TEST(Options, EachOptionStoresWhatItSays) {
         {{"--"}, Options{}},
         {{"--list", "--"}, with([](Options& o) { o.action = Action::list; })},
         {{"--record=--"}, with([](Options& o) { o.record_file = "--"; })},
+        {{"--report", "worn"}, with([](Options& o) { o.report_folder = "worn"; })},
+        {{"--report=-odd folder"}, with([](Options& o) { o.report_folder = "-odd folder"; })},
+        {{"--report", "-1"}, with([](Options& o) { o.report_folder = "-1"; })},
+        // A recording and a report of one session, in either order; the same name for
+        // both is the recorder's to refuse when the folder is there.
+        {{"--report", "r", "--record", "s.scn"},
+         with([](Options& o) {
+             o.report_folder = "r";
+             o.record_file = "s.scn";
+         })},
+        {{"--record=x", "--report=x"},
+         with([](Options& o) {
+             o.report_folder = "x";
+             o.record_file = "x";
+         })},
         {{"--list", "--joystick", "pad"},
          with([](Options& o) {
              o.action = Action::list;
@@ -186,6 +201,12 @@ TEST(Options, EveryRefusalIsOneLineThatNamesTheArgument) {
         {{"--record"}, "--record needs a value (FILE)"},
         {{"--record="}, "--record: the file's name is empty"},
         {{"--record", "a.scn", "--record", "b.scn"}, "--record is given twice"},
+        {{"--report"}, "--report needs a value (DIR)"},
+        {{"--report", "--record", "s.scn"}, "--report needs a value (DIR)"},
+        {{"--report="}, "--report: the folder's name is empty"},
+        {{"--report", ""}, "--report: the folder's name is empty"},
+        {{"--report", "a", "--report=a"}, "--report is given twice"},
+        {{"--report", "a", "b"}, "unexpected argument 'b'"},
         // The first fault is the one named.
         {{"--axes", "x", "--frobnicate"},
          "--axes: 'x' is not two axes X,Y (numbers, or names such as leftx,lefty)"},
@@ -205,7 +226,7 @@ TEST(Options, TheHelpAndTheUsageShowEveryOption) {
     const std::string help = help_text();
     EXPECT_EQ(help.substr(0, usage.size()), usage);
     for (const char* option :
-         {"--list", "--joystick N|NAME", "--axes X,Y", "--buttons A,B", "--record FILE", "--help",
+         {"--list", "--joystick N|NAME", "--axes X,Y", "--buttons A,B", "--record FILE", "--report DIR", "--help",
           "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(option), std::string::npos) << option;

@@ -1,5 +1,5 @@
 // The desktop's devices: SDL's event intake, the stick, the sleeps that present a due
-// picture, the speaker and the recorder's watch.
+// picture, the speaker and the watchers: the recorder and the report.
 #include "sdl/sdl_devices.h"
 
 #include <SDL.h>
@@ -31,6 +31,26 @@ struct SdlDevices::RecorderWatch final : LiveWatcher {
     record::Recorder& recorder;
 };
 
+// The live rules have one watcher; with a recording and a report both, this tells each.
+struct SdlDevices::BothWatch final : LiveWatcher {
+    BothWatch(LiveWatcher& a, LiveWatcher& b) : first(a), second(b) {}
+    void key_taken(std::int64_t day_us, KeyString key) override {
+        first.key_taken(day_us, key);
+        second.key_taken(day_us, key);
+    }
+    void axis_answered(std::int64_t day_us, int axis,
+                       std::optional<std::int16_t> count) override {
+        first.axis_answered(day_us, axis, count);
+        second.axis_answered(day_us, axis, count);
+    }
+    void button_set(std::int64_t day_us, int button, bool down) override {
+        first.button_set(day_us, button, down);
+        second.button_set(day_us, button, down);
+    }
+    LiveWatcher& first;
+    LiveWatcher& second;
+};
+
 SdlDevices::SdlDevices(const LiveClock& clock, SdlDisplay* display, live::DeviceChoice choice)
     : LiveHost(),
       LiveDevices(static_cast<LiveHost&>(*this), clock.day_time_us(0), timing),
@@ -54,10 +74,30 @@ void SdlDevices::show_stick() {
 
 void SdlDevices::record_to(record::Recorder* recorder) {
     watch(nullptr);
+    both_.reset();
     recorder_.reset();
     if (recorder != nullptr) {
         recorder_ = std::make_unique<RecorderWatch>(*recorder);
+    }
+    watch_again();
+}
+
+void SdlDevices::report_to(LiveWatcher* watcher) {
+    watch(nullptr);
+    both_.reset();
+    report_ = watcher;
+    watch_again();
+}
+
+void SdlDevices::watch_again() {
+    // With one watcher the rules tell it themselves: no call in between.
+    if (recorder_ != nullptr && report_ != nullptr) {
+        both_ = std::make_unique<BothWatch>(*recorder_, *report_);
+        watch(both_.get());
+    } else if (recorder_ != nullptr) {
         watch(recorder_.get());
+    } else {
+        watch(report_);
     }
 }
 

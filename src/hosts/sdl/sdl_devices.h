@@ -40,15 +40,23 @@ public:
     // with (or its silence) and every button change, at the times the latch sees them;
     // the buttons' states at once. Null stops it.
     void record_to(record::Recorder* recorder);
+    // A second watcher beside the recorder (the session's report), told the same stream
+    // from now on, the buttons' states at once; null stops it.
+    void report_to(LiveWatcher* watcher);
 
     const JoystickA& joystick() const { return stick_; }
     // False when SDL has no audio output: the tones are silent and keep their timing.
     bool audible() const;
 
 private:
-    // The intake of SDL's events and the recorder's watch, which this header does not show.
+    // The intake of SDL's events, the recorder's watch and the watch that tells both
+    // watchers, which this header does not show.
     struct Intake;
     struct RecorderWatch;
+    struct BothWatch;
+
+    // Gives the live rules the one watcher, both or none.
+    void watch_again();
 
     // Names the stick in use in the window's title.
     void show_stick();
@@ -65,6 +73,8 @@ private:
     JoystickA stick_;
     std::unique_ptr<Speaker> speaker_;
     std::unique_ptr<RecorderWatch> recorder_;
+    LiveWatcher* report_ = nullptr;
+    std::unique_ptr<BothWatch> both_;
     bool quit_ = false;
 };
 

@@ -96,7 +96,7 @@ std::optional<std::string> set_action(Options& options, Action action) {
     return std::nullopt;
 }
 
-constexpr std::array<OptionRow, 7> rows = {{
+constexpr std::array<OptionRow, 8> rows = {{
     {"--list", "", "",
      "list every joystick SDL sees, one a line (place, name,\n"
      "axes, buttons, hats, whether it is a game controller),\n"
@@ -164,6 +164,19 @@ constexpr std::array<OptionRow, 7> rows = {{
              return "--record: the file's name is empty";
          }
          o.record_file = std::string(value);
+         return std::nullopt;
+     }},
+    {"--report", "", "DIR",
+     "when the program ends, write the session's report into\n"
+     "DIR: report.json, report.txt and report.png, from every\n"
+     "axis read and button change. DIR is made for it, or is\n"
+     "one it wrote a report into before (it then replaces\n"
+     "that report); a folder of other files is refused",
+     [](Options& o, std::string_view value) -> std::optional<std::string> {
+         if (value.empty()) {
+             return "--report: the folder's name is empty";
+         }
+         o.report_folder = std::string(value);
          return std::nullopt;
      }},
     {"--help", "-h", "", "show this help and exit",
@@ -298,8 +311,9 @@ std::string help_text() {
         "and its axes and buttons.\n"
         "\nA value may also follow '=' (--axes=2,3); '--' ends the options. The program\n"
         "ends after F1 and a key, when its window is closed, and on SIGINT, SIGTERM or\n"
-        "SIGHUP (its terminal closed); a recording is complete then. Without a graphical\n"
-        "display it says it needs one and ends with status 1.\n";
+        "SIGHUP (its terminal closed); a recording is complete then, and the report is\n"
+        "written. Without a graphical display it says it needs one and ends with status\n"
+        "1 (a report then tells of an empty session).\n";
     return text;
 }
 

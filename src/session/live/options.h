@@ -22,6 +22,8 @@ struct Options {
     bool device_asked = false;
     // Where the session is recorded as a scenario; empty: nowhere.
     std::string record_file;
+    // The folder the session's report is written into when it ends; empty: none.
+    std::string report_folder;
 
     bool operator==(const Options&) const = default;
 };
