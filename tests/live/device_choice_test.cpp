@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "live/device_choice.h"
+#include "device_fixture.h"
 
 namespace axisprobe::live {
 namespace {
 
-DeviceInfo device(std::string name, int axes, int buttons) {
-    DeviceInfo d;
-    d.name = std::move(name);
-    d.axes = axes;
-    d.buttons = buttons;
-    return d;
-}
+using testing::device;
 
 // A pad whose mapping does not follow its own order.
 DeviceInfo mapped_pad() {

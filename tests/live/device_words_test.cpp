@@ -7,21 +7,16 @@
 #include <vector>
 
 #include "live/device_words.h"
+#include "device_fixture.h"
 
 namespace axisprobe::live {
 namespace {
 
-DeviceInfo plain(std::string name, int axes, int buttons) {
-    DeviceInfo d;
-    d.name = std::move(name);
-    d.axes = axes;
-    d.buttons = buttons;
-    return d;
-}
+using testing::device;
 
 // A pad as SDL maps the common ones: the d-pad on a hat, the triggers on axes.
 DeviceInfo hat_pad() {
-    DeviceInfo d = plain("Xbox 360 Controller", 6, 11);
+    DeviceInfo d = device("Xbox 360 Controller", 6, 11);
     d.hats = 1;
     d.game_controller = true;
     d.axis_bindings = {{"leftx", 0}, {"lefty", 1}, {"lefttrigger", 2}, {"rightx", 3},
@@ -46,7 +41,7 @@ TEST(DeviceWords, TheListLineQuotesTheNameSoThatItReadsBack) {
          R"(0: "Pad\x1b[2Jä\xff", axes 2, buttons 1, hats 0, game controller no)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(list_line(0, plain(c.name, 2, 1)), c.line) << c.name;
+        EXPECT_EQ(list_line(0, device(c.name, 2, 1)), c.line) << c.name;
     }
     DeviceInfo pad = hat_pad();
     EXPECT_EQ(list_line(12, pad),
@@ -75,9 +70,9 @@ TEST(DeviceWords, TheWindowTitleNamesTheStickAndItsControls) {
 
 TEST(DeviceWords, WhatADeviceLacksForTheChoice) {
     const DeviceInfo pad = hat_pad();
-    const DeviceInfo stick = plain("Flight Stick", 3, 4);
-    const DeviceInfo throttle = plain("Throttle", 1, 4);
-    const DeviceInfo dead = plain("Unopened", 0, 0);
+    const DeviceInfo stick = device("Flight Stick", 3, 4);
+    const DeviceInfo throttle = device("Throttle", 1, 4);
+    const DeviceInfo dead = device("Unopened", 0, 0);
     struct Case {
         const char* what;
         void (*change)(DeviceChoice&);
@@ -125,7 +120,7 @@ TEST(DeviceWords, WhatADeviceLacksForTheChoice) {
              c.buttons_asked = true;
          },
          0, stick, "has 3 axes, no axis 3; has 4 buttons, no button 4"},
-        {"default buttons it lacks are no lack", [](DeviceChoice&) {}, 0, plain("Bare", 2, 0),
+        {"default buttons it lacks are no lack", [](DeviceChoice&) {}, 0, device("Bare", 2, 0),
          std::nullopt},
     };
     for (const Case& c : cases) {
@@ -138,7 +133,7 @@ TEST(DeviceWords, WhatADeviceLacksForTheChoice) {
 TEST(DeviceWords, TheReportForAChoiceThatNothingFits) {
     DeviceChoice choice;
     choice.axes = {Control::numbered(9), Control::numbered(1)};
-    const std::vector<DeviceInfo> devices = {plain("Motion \"Sensor\"", 3, 0), hat_pad()};
+    const std::vector<DeviceInfo> devices = {device("Motion \"Sensor\"", 3, 0), hat_pad()};
     EXPECT_EQ(unfit_report(choice, devices),
               "no joystick present fits the options; the first that fits is taken when it is "
               "plugged in\n"
