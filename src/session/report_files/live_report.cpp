@@ -17,7 +17,7 @@ constexpr session::FolderRules rules{
 
 const session::FolderRules& live_folder_rules() { return rules; }
 
-LiveReport::LiveReport(const std::filesystem::path& dir) : folder_(dir, rules) {}
+LiveReport::LiveReport(const std::string& dir) : folder_(dir, rules) {}
 
 void LiveReport::begin(std::int64_t start_day_us) {
     report_ = SessionReport(start_day_us);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +25,7 @@ class LiveReport final : public LiveWatcher {
 public:
     // Opens the folder (made when missing) by the live rules. Throws session::OutputError
     // with the line that says why not and what to do (a folder of other files is refused).
-    explicit LiveReport(const std::filesystem::path& dir);
+    explicit LiveReport(const std::string& dir);  // a UTF-8 name
 
     // The session starts at this instant on the live devices' day-time line.
     void begin(std::int64_t start_day_us);
