@@ -134,7 +134,7 @@ var Module = (function () {
   // none with the reason said, each pad's own report rate, and a generation that changes
   // with the list's shape.
   var pads = [];
-  var shapes = '';
+  var shapes = [];   // slot by slot: what the generation follows, or null
   var padGeneration = 0;
   var reports = [];  // slot by slot: {timestamp, times: arrivals of new timestamps}
   function blockedWords(error) {
@@ -156,17 +156,23 @@ var Module = (function () {
       fail('gamepad', blockedWords(error));
     }
     var now = performance.now();
-    var shape = '';
+    var changed = list.length !== shapes.length;
     for (var i = 0; i < list.length; ++i) {
       var pad = list[i];
       if (!(pad && pad.connected)) {
         list[i] = null;
-        shape += '|';
+        changed = changed || shapes[i] !== null;
+        shapes[i] = null;
         reports[i] = null;
         continue;
       }
-      shape += '|' + pad.id + '\n' + pad.mapping + '\n' + pad.axes.length + '\n' +
-          pad.buttons.length;
+      var was = shapes[i];
+      if (!was || was.id !== pad.id || was.mapping !== pad.mapping ||
+          was.axes !== pad.axes.length || was.buttons !== pad.buttons.length) {
+        shapes[i] = {id: pad.id, mapping: pad.mapping, axes: pad.axes.length,
+                     buttons: pad.buttons.length};
+        changed = true;
+      }
       var seen = reports[i] || (reports[i] = {timestamp: undefined, times: []});
       if (pad.timestamp !== seen.timestamp) {
         seen.timestamp = pad.timestamp;
@@ -174,8 +180,8 @@ var Module = (function () {
       }
       while (seen.times.length && seen.times[0] < now - 1000) seen.times.shift();
     }
-    if (shape !== shapes) {
-      shapes = shape;
+    shapes.length = list.length;
+    if (changed) {
       ++padGeneration;
       panel.shapeChanged = true;
     }
@@ -243,8 +249,9 @@ var Module = (function () {
       : 'Pad ' + pad + (known ? ' ' + quoted(known.id) : '') + ' feeds the program: axes ' +
         axes[0] + ',' + axes[1] + ' as X and Y, ' + buttonsWords(buttons) + '.';
     var said = byId('devices-notes');
-    said.textContent = notes ? 'Not as the address asks: ' + notes.split('\n').join('; ') +
-        (pad < 0 ? '.' : '; so the page reads what it would without that.') : '';
+    said.textContent = notes ? 'The address asks for what the pads here cannot give (' +
+        notes.split('\n').join('; ') + '): the page reads ' +
+        (pad < 0 ? 'no pad.' : 'what it would without that part of it.') : '';
     said.hidden = !notes;
     layout();
   }
