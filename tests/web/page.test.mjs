@@ -370,6 +370,17 @@ test('on a page that is not secure the hint says why no pad can come', {timeout}
   await page.close();
 });
 
+test('a pad with one axis is seen, and said to be one the program cannot read', {timeout}, async () => {
+  const {page, problems} = await openPage({pads: [{id: 'Throttle (test)', mapping: '', axes: 1, buttons: 2}]});
+  await page.waitForFunction(() => /none the program can read/.test(
+    document.getElementById('pad-hint').textContent), {timeout: patience_ms});
+  assert.equal(await page.$eval('#pad-hint', e => e.hidden), false);
+  assert.match(await page.$eval('#devices-notes', e => e.textContent),
+               /pad 0 "Throttle \(test\)": has 1 axis, no axis 1/);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('without a keyboard: a tap, the on-page keys and pad buttons', {timeout}, async t => {
   const {page, problems} = await openPage();
   await showing(page, 'hit any key');

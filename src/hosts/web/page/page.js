@@ -114,11 +114,14 @@ var Module = (function () {
     layout();
   }
   keys.querySelectorAll('button').forEach(function (button) {
-    // A finger or a click on a key leaves the focus where it was.
-    button.addEventListener('mousedown', function (event) { event.preventDefault(); });
     button.addEventListener('click', function () {
       sendKey(button.dataset.code, button.dataset.key);
     });
+  });
+  // A finger or a click on one of the page's buttons leaves the focus where it was, so
+  // that Enter afterwards is still the program's.
+  document.addEventListener('mousedown', function (event) {
+    if (event.target instanceof Element && event.target.closest('button')) event.preventDefault();
   });
   keysToggle.addEventListener('click', function () { showKeys(keys.hidden); });
   // Enter and Space on one of the page's buttons are that button's, not the program's.
@@ -253,6 +256,7 @@ var Module = (function () {
         notes.split('\n').join('; ') + '): the page reads ' +
         (pad < 0 ? 'no pad.' : 'what it would without that part of it.') : '';
     said.hidden = !notes;
+    showPadHint(pad < 0);
     layout();
   }
   // The axes the page gives a pad: the browser's, then (standard mapping) the triggers.
@@ -484,12 +488,17 @@ var Module = (function () {
   }
 
   // ---- The lines under the picture, and the end.
+  var hintWords = byId('pad-hint').textContent;
   function showPadHint(show) {
     var hint = byId('pad-hint');
-    if (!window.isSecureContext) {
-      hint.textContent = 'Browsers give gamepads only to secure pages: open this page ' +
-          'over https (or from this computer as 127.0.0.1).';
-    }
+    var words = !window.isSecureContext
+      ? 'Browsers give gamepads only to secure pages: open this page over https (or from ' +
+        'this computer as 127.0.0.1).'
+      : pads.some(Boolean)
+        ? 'The browser shows a pad, but none the program can read: it needs one with two ' +
+          'axes. All pads shows what each has.'
+        : hintWords;
+    if (hint.textContent !== words) hint.textContent = words;
     if (hint.hidden === !!show) {
       hint.hidden = !show;
       layout();
