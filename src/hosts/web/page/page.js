@@ -264,7 +264,13 @@ var Module = (function () {
     var axes = [];
     var standard = pad.mapping === 'standard' ? 1 : 0;
     for (var a = 0; a < 64; ++a) {
-      var source = Module._axisprobe_pad_axis(standard, pad.axes.length, pad.buttons.length, a);
+      var source;
+      try {
+        source = Module._axisprobe_pad_axis(standard, pad.axes.length, pad.buttons.length, a);
+      } catch (error) {
+        // Without the program, the browser's own axes.
+        source = a < pad.axes.length ? -1 : -2;
+      }
       if (source === -2) break;
       axes.push({number: a, fromButton: source >= 0, source: source >= 0 ? source : a});
     }
