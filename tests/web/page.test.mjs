@@ -34,11 +34,16 @@ let userDataDir;
 const servers = [];
 
 // The page's folder served over HTTP; missing names answer 404, headers go with every
-// answer, extra maps a path to a page of its own.
-async function serve(folder, {missing = [], headers = {}, extra = {}} = {}) {
+// answer, extra maps a path to a page of its own, and while reachable.now is false every
+// connection is dropped unanswered, as from a server gone.
+async function serve(folder, {missing = [], headers = {}, extra = {}, reachable = {now: true}} = {}) {
   const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
                  '.wasm': 'application/wasm', '.svg': 'image/svg+xml'};
   const server = http.createServer((request, response) => {
+    if (!reachable.now) {
+      request.socket.destroy();
+      return;
+    }
     const name = new URL(request.url, 'http://localhost').pathname;
     if (extra[name]) {
       response.writeHead(200, {'Content-Type': 'text/html', ...headers}).end(extra[name]);
@@ -738,8 +743,15 @@ test('offline after the first visit, and a changed page replaces the one kept', 
   // A copy of the page on a server of its own, so that its worker is its own.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'axisprobe-page-'));
   fs.cpSync(pageDir, folder, {recursive: true});
-  const url = await serve(folder);
+  const reachable = {now: true};
+  const url = await serve(folder, {reachable});
   const {page, problems} = await openPage({url});
+  // The browser set offline, and its server gone too: whatever the browser lets its
+  // worker fetch, nothing comes from the network.
+  const offline = async gone => {
+    reachable.now = !gone;
+    await page.setOfflineMode(gone);
+  };
   const kept = () => page.evaluate(async () => (await caches.keys()).filter(n => n.startsWith('axisprobe-')));
   try {
     await t.test("the worker keeps the page's files under the build's version", async () => {
@@ -747,13 +759,13 @@ test('offline after the first visit, and a changed page replaces the one kept', 
       assert.deepEqual(await kept(), [`axisprobe-${pageVersion(folder)}`]);
     });
     await t.test('offline, a reload opens the page and runs the program', async () => {
-      await page.setOfflineMode(true);
+      await offline(true);
       await page.reload();
       await expectPicture(page, 'title.png');
       await page.keyboard.press('Enter');
       await showing(page, 'Sample Rate Hz');
       assert.equal(await failureShown(page), false);
-      await page.setOfflineMode(false);
+      await offline(false);
     });
     await t.test('a changed page is a new version: it is kept in place of the old', async () => {
       const before = pageVersion(folder);
@@ -763,11 +775,11 @@ test('offline after the first visit, and a changed page replaces the one kept', 
       await page.reload();
       await page.waitForFunction(async name => (await caches.keys()).join() === name,
                                  {timeout: patience_ms}, `axisprobe-${pageVersion(folder)}`);
-      await page.setOfflineMode(true);
+      await offline(true);
       await page.reload();
       await showing(page, 'hit any key');
       assert.match(await page.evaluate(async () => (await fetch('page.css')).text()), /changed/);
-      await page.setOfflineMode(false);
+      await offline(false);
     });
   } finally {
     await page.close();
