@@ -255,10 +255,23 @@ async function expectPicture(page, picture, ignore = []) {
 
 const screenText = page => page.evaluate(() => Module.screenText());
 const row = (text, n) => text.split('\n')[n - 1];
-// Waits until the screen's text (of a page or a frame) holds words.
-const showing = (target, words) => target.waitForFunction(
-  w => typeof Module === 'object' && Module._axisprobe_screen_text &&
-       Module.screenText().includes(w), {timeout: patience_ms}, words);
+// Waits until the screen's text (of a page or a frame) holds words; fails with what the
+// page showed instead.
+async function showing(target, words) {
+  try {
+    // The program's calls answer once its runtime has started.
+    await target.waitForFunction(w => typeof Module === 'object' && Module.calledRun &&
+                                      Module.screenText().includes(w), {timeout: patience_ms}, words);
+  } catch (error) {
+    const shown = await target.evaluate(() => [
+      location.href, document.readyState,
+      typeof Module === 'object' && Module.calledRun
+        ? Module.screenText().replace(/\s+/g, ' ').trim().slice(0, 200) : 'no program',
+      document.getElementById('failure').textContent.trim(),
+      document.getElementById('ended').hidden ? '' : 'ended']).catch(e => [String(e)]);
+    throw new Error(`${error.message}: no "${words}" on ${shown.join(' | ')}`);
+  }
+}
 // Waits until row n of the screen's text matches pattern.
 const rowMatches = (page, n, pattern) => page.waitForFunction(
   (n, source) => new RegExp(source).test(Module.screenText().split('\n')[n - 1]),
