@@ -188,8 +188,9 @@ TEST(WebPad, APadChosenByPlaceIsFollowedByItsIdWhereverItIsListed) {
     const std::vector<std::optional<live::DeviceInfo>> gone{plain, std::nullopt};
     const PadFeed without = feed_for(choice, 0, gone);
     EXPECT_EQ(without.pad, 0);
-    EXPECT_EQ(without.notes, std::vector<std::string>{
-                                 "the pad taken before, \"Standard Gamepad (test)\", is not there"});
+    EXPECT_EQ(without.notes,
+              std::vector<std::string>{
+                  "the pad taken before, \"Standard Gamepad (test)\", is not there"});
 }
 
 TEST(WebPad, ButtonsGiveKeysAnyOnAnAnyKeyScreenElseTheStandardOnesOfThePadInUse) {

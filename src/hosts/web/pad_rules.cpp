@@ -75,8 +75,8 @@ std::vector<std::string> notes_for(const live::DeviceChoice& choice,
         }
         named = true;
         if (const std::optional<std::string> lack = live::lack(choice, place, *pads[i])) {
-            notes.push_back("pad " + std::to_string(place) + " " + live::quoted_name(pads[i]->name) +
-                            ": " + *lack);
+            notes.push_back("pad " + std::to_string(place) + " " +
+                            live::quoted_name(pads[i]->name) + ": " + *lack);
         }
     }
     if (!named && names_a_pad(choice)) {
@@ -160,7 +160,8 @@ QueryChoice parse_pad_query(std::string_view query) {
             continue;
         }
         // The long form takes any value, even one that starts with a minus.
-        const std::string arg = std::string(known->option) + "=" + percent_decoded(part.substr(eq + 1));
+        const std::string arg =
+            std::string(known->option) + "=" + percent_decoded(part.substr(eq + 1));
         const std::string_view args[] = {arg};
         const auto read = live::parse_options(args);
         if (const auto* refused = std::get_if<live::OptionError>(&read)) {

@@ -68,9 +68,10 @@ void WebDevices::read_pads() {
     take_pad_keys(list);
     if (feed_.pad) {
         const PadDescription& pad = *pads_[static_cast<std::size_t>(*feed_.pad)];
-        const browser::PadReading reading = browser::read_pad(
-            *feed_.pad, {axis_source(pad, feed_.wiring.axes[0]), axis_source(pad, feed_.wiring.axes[1])},
-            feed_.wiring.buttons);
+        const std::array<AxisSource, 2> axes = {axis_source(pad, feed_.wiring.axes[0]),
+                                                axis_source(pad, feed_.wiring.axes[1])};
+        const browser::PadReading reading =
+            browser::read_pad(*feed_.pad, axes, feed_.wiring.buttons);
         axes_ = reading.axes;
         buttons_ = reading.buttons;
     } else {
