@@ -35,18 +35,22 @@ var Module = (function () {
   }
 
   // ---- Failures: one line a kind, said once, with what to do.
+  // A line said again as it stands costs nothing: the pads are read hundreds of times a
+  // second.
   function fail(kind, text) {
     var line = failure.querySelector('[data-kind="' + kind + '"]');
+    if (line && line.textContent === text) return;
     if (!line) {
       line = document.createElement('p');
       line.dataset.kind = kind;
       failure.appendChild(line);
     }
-    if (line.textContent !== text) line.textContent = text;
-    if (failure.hidden) failure.hidden = false;
+    line.textContent = text;
+    failure.hidden = false;
     layout();
   }
   function mend(kind) {
+    if (failure.hidden) return;
     var line = failure.querySelector('[data-kind="' + kind + '"]');
     if (!line) return;
     line.remove();
@@ -90,10 +94,13 @@ var Module = (function () {
     fail('error', 'The page met an error (' + text + '). If the program no longer answers, ' +
          'reload the page.');
   });
+  // Only what the page cannot run without: its scripts, the WebAssembly, its style (an
+  // icon or the offline worker blocked leaves it running).
   document.addEventListener('securitypolicyviolation', function (event) {
+    var directive = event.effectiveDirective || event.violatedDirective;
+    if (!/^(script|style)-src/.test(directive)) return;
     var blocked = event.blockedURI || 'inline';
-    policyBlocked((event.effectiveDirective || event.violatedDirective) + ' for ' +
-                  (blocked === 'wasm-eval' ? 'WebAssembly' : blocked));
+    policyBlocked(directive + ' for ' + (blocked === 'wasm-eval' ? 'WebAssembly' : blocked));
   });
 
   // ---- Taps, the on-page keys, and Enter or Space on the page's own buttons.
@@ -207,7 +214,8 @@ var Module = (function () {
   function axisValue(pad, fromButton, number) {
     if (fromButton) {
       var button = pad.buttons[number];
-      return button === undefined ? NaN : 2 * (typeof button === 'object' ? button.value : button) - 1;
+      if (button === undefined) return NaN;
+      return 2 * (typeof button === 'object' ? button.value : button) - 1;
     }
     return number >= 0 && number < pad.axes.length ? pad.axes[number] : NaN;
   }
@@ -252,9 +260,9 @@ var Module = (function () {
       : 'Pad ' + pad + (known ? ' ' + quoted(known.id) : '') + ' feeds the program: axes ' +
         axes[0] + ',' + axes[1] + ' as X and Y, ' + buttonsWords(buttons) + '.';
     var said = byId('devices-notes');
-    said.textContent = notes ? 'The address asks for what the pads here cannot give (' +
-        notes.split('\n').join('; ') + '): the page reads ' +
-        (pad < 0 ? 'no pad.' : 'what it would without that part of it.') : '';
+    said.textContent = notes ? "The address's choice is not met: " +
+        notes.split('\n').join('; ') + '. The page reads ' +
+        (pad < 0 ? 'no pad.' : 'as it would without that part of the address.') : '';
     said.hidden = !notes;
     showPadHint(pad < 0);
     layout();
@@ -325,7 +333,9 @@ var Module = (function () {
       block.appendChild(buttonsRow);
       rows.appendChild(block);
     });
-    if (!any) rows.appendChild(element('p', '', 'The browser shows no pad yet: press a button on one.'));
+    if (!any) {
+      rows.appendChild(element('p', '', 'The browser shows no pad yet: press a button on one.'));
+    }
     panel.shapeChanged = false;
   }
   function countOf(value) {
@@ -364,7 +374,7 @@ var Module = (function () {
         if (cell.textContent !== text) cell.textContent = text;
         cell.classList.toggle('down', pressed(button));
         var number = Number(cell.dataset.button);
-        cell.classList.toggle('chosen', feeds && (number === feed.buttons[0] || number === feed.buttons[1]));
+        cell.classList.toggle('chosen', feeds && feed.buttons.indexOf(number) >= 0);
       });
     });
   }
@@ -412,14 +422,16 @@ var Module = (function () {
     var pair = event.target.closest('.pair');
     var button = event.target.closest('.button');
     if (pair) {
-      choose(pad, pair.dataset.axes.split(','), asked && asked.get('buttons') && [asked.get('buttons')]);
+      var buttonsAsked = asked && asked.get('buttons');
+      choose(pad, pair.dataset.axes.split(','), buttonsAsked ? [buttonsAsked] : null);
     } else if (button) {
       var a = Number(button.dataset.button);
       var was = asked ? panel.feed.buttons : [-1, -1];
       // The button chosen becomes A, and the A before it becomes B.
       var b = was[0] >= 0 && was[0] !== a ? was[0]
             : was[1] >= 0 && was[1] !== a ? was[1] : (a === 0 ? 1 : 0);
-      choose(pad, asked && asked.get('axes') && [asked.get('axes')], [a, b]);
+      var axesAsked = asked && asked.get('axes');
+      choose(pad, axesAsked ? [axesAsked] : null, [a, b]);
     }
   });
 
