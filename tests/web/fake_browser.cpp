@@ -2,6 +2,8 @@
 #include "fake_browser.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace axisprobe::web {
 
@@ -34,7 +36,11 @@ void sleep_ms(int ms) {
     fake_browser().real_us += std::max(ms, 0) * 1000;
 }
 
-std::string page_query() { return ""; }
+std::string page_query() { return fake_browser().query; }
+
+int choice_generation() { return fake_browser().choice_generation; }
+
+int take_taps() { return std::exchange(fake_browser().taps, 0); }
 
 void listen_for_keys(bool (*on_key)(const KeyEvent& event, void* context), void* context) {
     fake_browser().on_key = on_key;
@@ -46,13 +52,37 @@ void stop_listening_for_keys() {
     fake_browser().key_context = nullptr;
 }
 
-int take_pads(std::span<PadShape> shapes) {
-    const std::size_t n = std::min(shapes.size(), fake_browser().pads.size());
-    std::copy_n(fake_browser().pads.begin(), n, shapes.begin());
-    return static_cast<int>(n);
+PadList take_pads() {
+    ++fake_browser().pads_taken;
+    PadList list;
+    // The fake's generation: the slots' shapes written out.
+    std::string shapes;
+    for (const std::optional<PadDescription>& pad : fake_browser().pads) {
+        shapes += pad ? pad->id + "/" + std::to_string(pad->axes) + "/" +
+                            std::to_string(pad->buttons) + (pad->standard ? "s|" : "|")
+                      : "|";
+    }
+    list.generation = static_cast<int>(std::hash<std::string>{}(shapes) & 0x7fffffff);
+    list.slots = static_cast<int>(std::min<std::size_t>(fake_browser().pads.size(), most_pads));
+    list.pressed = fake_browser().pressed;
+    return list;
 }
 
-PadReading read_pad(int /*index*/, const PadChoice& /*choice*/) { return fake_browser().reading; }
+std::vector<std::optional<PadDescription>> describe_pads(const PadList& taken) {
+    auto pads = fake_browser().pads;
+    pads.resize(static_cast<std::size_t>(taken.slots));
+    return pads;
+}
+
+PadReading read_pad(int index, const std::array<AxisSource, 2>& axes,
+                    const std::array<int, 2>& buttons) {
+    fake_browser().reads.push_back({index, axes, buttons});
+    return fake_browser().reading;
+}
+
+void show_feed(const PadFeed& feed, std::span<const std::string> notes) {
+    fake_browser().feeds.push_back({feed, {notes.begin(), notes.end()}});
+}
 
 void put_picture(const std::uint8_t* /*rgba*/, int /*width*/, int /*height*/, int /*x*/,
                  int /*y*/, int /*region_width*/, int /*region_height*/) {}

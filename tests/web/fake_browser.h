@@ -1,8 +1,12 @@
 // A browser for the page's devices built natively: a steady clock the test moves, sleeps
-// that move it, a gamepad list, a key listener the test calls, and a log of the tones.
+// that move it, the address's query, a gamepad list, taps, a key listener the test calls,
+// and logs of the tones and of the feeds the panel was shown.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "web/browser.h"
@@ -23,8 +27,25 @@ struct FakeBrowser {
     int readings = 0;
     std::int64_t time_of_day_us = 0;
     std::vector<int> sleeps_ms;
-    std::vector<PadShape> pads;
+    std::string query;
+    int choice_generation = 0;
+    // The list's slots; the generation follows any change of them, as the page's does.
+    std::vector<std::optional<PadDescription>> pads;
+    std::array<std::uint32_t, browser::most_pads> pressed{};
+    int taps = 0;
     browser::PadReading reading;  // what every pad reads
+    int pads_taken = 0;
+    struct Read {
+        int index;
+        std::array<AxisSource, 2> axes;
+        std::array<int, 2> buttons;
+    };
+    std::vector<Read> reads;
+    struct Shown {
+        PadFeed feed;
+        std::vector<std::string> notes;
+    };
+    std::vector<Shown> feeds;
     std::vector<Wave> waves;
     bool (*on_key)(const KeyEvent&, void*) = nullptr;
     void* key_context = nullptr;

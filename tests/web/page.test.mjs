@@ -1,72 +1,193 @@
-// The AXISPROBE page in headless Chromium with a fake gamepad: the canvas shows, pixel for
-// pixel, what axisprobe-replay draws for the same counts and keys (tests/web/page.scn),
-// the sample-rate value aside; the pad hint, pads coming and going, the query, the keys'
-// default actions, the first sound, a calibration's tones one after another, the closing
-// message and the console.
+// The AXISPROBE page in headless Chromium or Firefox (AXISPROBE_BROWSER) with fake
+// gamepads: the canvas shows, pixel for pixel, what axisprobe-replay draws for the same
+// counts and keys (tests/web/page.scn), the sample-rate value aside; the pad hint, pads
+// coming and going, the address's choice; the page without a keyboard (taps, the on-page
+// keys, pad buttons); every way it cannot start or run said in its failure line; the
+// devices panel; the keys kept from the browser and those left to it; the sound and its
+// rests; the end and "Start again"; the page offline.
 //   node --test page.test.mjs   with AXISPROBE_PAGE (the built page folder) and
-//   AXISPROBE_REPLAY_PICTURES (axisprobe-replay's output for page.scn) set.
+//   AXISPROBE_REPLAY_PICTURES (axisprobe-replay's output for page.scn) set, and
+//   AXISPROBE_BROWSER chromium (the default) or firefox.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const pageDir = process.env.AXISPROBE_PAGE;
+const pageDir = process.env.AXISPROBE_PAGE && path.resolve(process.env.AXISPROBE_PAGE);
 const pictures = process.env.AXISPROBE_REPLAY_PICTURES;
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-// Every wait gives up after this long: a loaded machine may be slow, never this slow.
+const browserName = process.env.AXISPROBE_BROWSER || 'chromium';
+const firefox = browserName === 'firefox';
+// Every wait gives up after this long, and every test after a few of them: a loaded
+// machine may be slow, never this slow.
 const patience_ms = 20000;
+const timeout = 6 * patience_ms;
 
-// The sample-rate value (row 35 from column 22) differs from the replay's.
-const rateValue = {x: 168, y: 272, width: 80, height: 8};
+// The sample-rate value (row 35 from column 22) differs from the replay's: six characters.
+const rateValue = {x: 168, y: 272, width: 48, height: 8};
 
-let server;
 let browser;
-let baseUrl;
 let userDataDir;
+const servers = [];
 
-function serve(folder) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.svg': 'image/svg+xml'};
-  return http.createServer((request, response) => {
+// The page's folder served over HTTP; missing names answer 404, headers go with every
+// answer, extra maps a path to a page of its own, and while reachable.now is false every
+// connection is dropped unanswered, as from a server gone.
+async function serve(folder, {missing = [], headers = {}, extra = {}, reachable = {now: true}} = {}) {
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                 '.wasm': 'application/wasm', '.svg': 'image/svg+xml'};
+  const server = http.createServer((request, response) => {
+    if (!reachable.now) {
+      request.socket.destroy();
+      return;
+    }
     const name = new URL(request.url, 'http://localhost').pathname;
+    if (extra[name]) {
+      response.writeHead(200, {'Content-Type': 'text/html', ...headers}).end(extra[name]);
+      return;
+    }
     const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(folder) || !fs.existsSync(file)) {
+    if (!file.startsWith(folder) || !fs.existsSync(file) || missing.includes(path.basename(file))) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                             'Cache-Control': 'no-cache', ...headers});
     fs.createReadStream(file).pipe(response);
   });
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  servers.push(server);
+  return `http://127.0.0.1:${server.address().port}/`;
 }
+let baseUrl;
 
 before(async () => {
   assert.ok(pageDir && fs.existsSync(path.join(pageDir, 'index.html')), 'AXISPROBE_PAGE: no page');
   assert.ok(pictures && fs.existsSync(path.join(pictures, 'title.png')),
             'AXISPROBE_REPLAY_PICTURES: no pictures');
-  server = serve(path.resolve(pageDir));
-  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  baseUrl = `http://127.0.0.1:${server.address().port}/`;
+  baseUrl = await serve(pageDir);
+  if (firefox) {
+    browser = await puppeteer.launch({browser: 'firefox', headless: true,
+                                      executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr'});
+    return;
+  }
   userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'axisprobe-chromium-'));
   const args = ['--headless=new', '--disable-gpu', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run',
                 `--user-data-dir=${userDataDir}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({executablePath: chromium, headless: true, args,
-                                    userDataDir, pipe: true});
+  browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                    headless: true, args, userDataDir, pipe: true});
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.close();
+  for (const server of servers) server.close();
   if (userDataDir) fs.rmSync(userDataDir, {recursive: true, force: true});
 });
 
-// A page with a fake pad (or none) put in place of navigator.getGamepads before the page's
-// own scripts run; window.fakePad is the pad the test moves.
-async function openPage({pad = true, query = '', insecure = false} = {}) {
+// What the page is given before its own scripts run, in the page: fake pads in place of
+// navigator.getGamepads (window.fakePads, the first also window.fakePad; window.padPlugged;
+// window.padsThrow, an error the list throws), a fake audio context whose tones and states
+// the test reads (window.tones, window.audioLog), and what became of each key's default
+// action (window.keysPrevented).
+function preload({pad, pads, fakeAudio, touch}) {
+  const button = () => ({pressed: false, value: 0, touched: false});
+  const made = (index, id, mapping, axes, buttons) => ({
+    id, index, connected: true, mapping, timestamp: 0, axes: Array(axes).fill(0),
+    buttons: Array.from({length: buttons}, button)});
+  window.fakePads = pads ? pads.map((p, i) => p && made(i, p.id, p.mapping, p.axes, p.buttons))
+                         : [made(0, 'Fake pad (test)', 'standard', 4, 3), null, null, null];
+  window.fakePad = window.fakePads[0];
+  window.padPlugged = pad;
+  window.padsThrow = null;
+  if (pad !== null) {
+    navigator.getGamepads = () => {
+      if (window.padsThrow) throw window.padsThrow;
+      return window.padPlugged ? window.fakePads.slice() : window.fakePads.map(() => null);
+    };
+  }
+  if (touch) Object.defineProperty(navigator, 'maxTouchPoints', {get: () => 5});
+  // Seen last, after the page's own listeners (which listen as the key goes down to it).
+  window.keysPrevented = {};
+  window.addEventListener('keydown', e => {
+    window.keysPrevented[(e.altKey ? 'Alt+' : '') + e.key] = e.defaultPrevented;
+  });
+  window.tones = [];
+  window.audioLog = [];
+  if (!fakeAudio) {
+    const makeOscillator = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function () {
+      const oscillator = makeOscillator.call(this);
+      const start = oscillator.start.bind(oscillator);
+      const stop = oscillator.stop.bind(oscillator);
+      oscillator.start = t => { oscillator.startAt = t; start(t); };
+      oscillator.stop = t => {
+        window.tones.push({type: oscillator.type, hz: oscillator.frequency.value,
+                           start: oscillator.startAt, seconds: t - oscillator.startAt});
+        stop(t);
+      };
+      return oscillator;
+    };
+    return;
+  }
+  // A context that runs a few milliseconds after it is asked to, on the page's clock.
+  class FakeAudioContext extends EventTarget {
+    constructor() {
+      super();
+      this.state = 'suspended';
+      this.base = 0;
+      this.since = null;
+      this.destination = {};
+      window.audioLog.push('made');
+    }
+    get currentTime() {
+      return this.since === null ? this.base : this.base + (performance.now() - this.since) / 1000;
+    }
+    set(state) {
+      this.state = state;
+      window.audioLog.push(state);
+      this.dispatchEvent(new Event('statechange'));
+    }
+    resume() {
+      return new Promise(resolve => setTimeout(() => {
+        if (this.state !== 'running') {
+          this.since = performance.now();
+          this.set('running');
+        }
+        resolve();
+      }, 5));
+    }
+    suspend() {
+      if (this.state === 'running') {
+        this.base = this.currentTime;
+        this.since = null;
+        this.set('suspended');
+      }
+      return Promise.resolve();
+    }
+    createOscillator() {
+      const context = this;
+      return {type: 'sine', frequency: {value: 440}, connect() {},
+              start(t) { this.startAt = t; },
+              stop(t) {
+                window.tones.push({type: this.type, hz: this.frequency.value, start: this.startAt,
+                                   seconds: t - this.startAt, running: context.state === 'running'});
+              }};
+    }
+    createGain() { return {gain: {value: 1}, connect() {}}; }
+  }
+  window.AudioContext = FakeAudioContext;
+}
+
+// A page of the browser with the fakes, at url (the shared server's page by default) and
+// query; problems gathers the console's errors, the page's uncaught errors and failed
+// requests.
+async function openPage({pad = true, pads = null, query = '', insecure = false, fakeAudio = true,
+                         touch = false, url = baseUrl} = {}) {
   const page = await browser.newPage();
   const problems = [];
   page.on('console', message => {
@@ -75,37 +196,13 @@ async function openPage({pad = true, query = '', insecure = false} = {}) {
   page.on('pageerror', error => problems.push(`page error: ${error.message}`));
   page.on('requestfailed', request => problems.push(`request failed: ${request.url()}`));
   await page.setViewport({width: 800, height: 640});
-  await page.evaluateOnNewDocument(withPad => {
-    const button = () => ({pressed: false, value: 0, touched: false});
-    window.fakePad = {id: 'Fake pad (test)', index: 0, connected: true, mapping: 'standard',
-                      timestamp: 0, axes: [0, 0, 0, 0], buttons: [button(), button(), button()]};
-    window.padPlugged = withPad;
-    navigator.getGamepads = () => [window.padPlugged ? window.fakePad : null, null, null, null];
-    // What the keys' default actions and the tones were, for the test to read.
-    window.keysPrevented = {};
-    window.addEventListener('keydown', e => { window.keysPrevented[e.key] = e.defaultPrevented; });
-    window.tones = [];
-    const make = AudioContext.prototype.createOscillator;
-    AudioContext.prototype.createOscillator = function () {
-      const oscillator = make.call(this);
-      const tone = {type: () => oscillator.type, hz: () => oscillator.frequency.value};
-      const start = oscillator.start.bind(oscillator);
-      const stop = oscillator.stop.bind(oscillator);
-      oscillator.start = t => { tone.start = t; start(t); };
-      oscillator.stop = t => {
-        window.tones.push({type: tone.type(), hz: tone.hz(), start: tone.start,
-                           seconds: t - tone.start});
-        stop(t);
-      };
-      return oscillator;
-    };
-  }, pad);
+  await page.evaluateOnNewDocument(preload, {pad, pads, fakeAudio, touch});
   if (insecure) {
     await page.evaluateOnNewDocument(() => {
       Object.defineProperty(window, 'isSecureContext', {value: false});
     });
   }
-  await page.goto(baseUrl + query);
+  await page.goto(url + query);
   return {page, problems};
 }
 
@@ -152,14 +249,59 @@ async function expectPicture(page, picture, ignore = []) {
     if (Date.now() > end) break;
     await new Promise(resolve => setTimeout(resolve, 100));
   }
-  await page.screenshot({path: path.join(os.tmpdir(), `axisprobe-${picture}`)});
+  await page.screenshot({path: path.join(os.tmpdir(), `axisprobe-${browserName}-${picture}`)});
   assert.fail(`canvas is not ${picture}: ${typeof last === 'number' ? `${last} pixels differ` : last}`);
 }
 
 const screenText = page => page.evaluate(() => Module.screenText());
 const row = (text, n) => text.split('\n')[n - 1];
+// Waits until the screen's text (of a page or a frame) holds words; fails with what the
+// page showed instead.
+async function showing(target, words) {
+  try {
+    // The program's calls answer once its runtime has started.
+    await target.waitForFunction(w => typeof Module === 'object' && Module.calledRun &&
+                                      Module.screenText().includes(w), {timeout: patience_ms}, words);
+  } catch (error) {
+    const shown = await target.evaluate(() => [
+      location.href, document.readyState,
+      typeof Module === 'object' && Module.calledRun
+        ? Module.screenText().replace(/\s+/g, ' ').trim().slice(0, 200) : 'no program',
+      document.getElementById('failure').textContent.trim(),
+      document.getElementById('ended').hidden ? '' : 'ended']).catch(e => [String(e)]);
+    throw new Error(`${error.message}: no "${words}" on ${shown.join(' | ')}`);
+  }
+}
+// Waits until row n of the screen's text matches pattern.
+const rowMatches = (page, n, pattern) => page.waitForFunction(
+  (n, source) => new RegExp(source).test(Module.screenText().split('\n')[n - 1]),
+  {timeout: patience_ms}, n, pattern.source);
+// Waits until the failure line (of a page or a frame) matches pattern, its spaces and
+// line breaks one space each; returns that text.
+async function failureSays(target, pattern) {
+  await target.waitForFunction(source => {
+    const failure = document.getElementById('failure');
+    return failure && !failure.hidden &&
+           new RegExp(source).test(failure.textContent.replace(/\s+/g, ' '));
+  }, {timeout: patience_ms}, pattern.source);
+  return target.$eval('#failure', e => e.textContent.replace(/\s+/g, ' '));
+}
+// Waits until the monitor has run a while: its rate read-out has changed twice. (Its main
+// loop drops keys that come faster than its passes take them.)
+async function monitorRunning(page) {
+  await showing(page, 'Sample Rate Hz');
+  for (let change = 0; change < 2; ++change) {
+    const rate = row(await screenText(page), 35);
+    await page.waitForFunction(was => Module.screenText().split('\n')[34] !== was,
+                               {timeout: patience_ms}, rate);
+  }
+}
+const failureShown = page => page.$eval('#failure', e => !e.hidden && e.textContent.trim());
+const press = (page, index, button, down) => page.evaluate((index, button, down) => {
+  window.fakePads[index].buttons[button] = {pressed: down, value: down ? 1 : 0, touched: down};
+}, index, button, down);
 
-test('the page runs the program from its title to its end', async t => {
+test('the page runs the program from its title to its end, and starts it again', {timeout}, async t => {
   const {page, problems} = await openPage();
   assert.equal(await page.title(), 'AXISPROBE');
 
@@ -178,7 +320,7 @@ test('the page runs the program from its title to its end', async t => {
     assert.match(row(text, 18), /Measured Value : 160 /);
   });
   await t.test('button 0 held shows "ON "', async () => {
-    await page.evaluate(() => { window.fakePad.buttons[0] = {pressed: true, value: 1, touched: true}; });
+    await press(page, 0, 0, true);
     await expectPicture(page, 'button-held.png', [rateValue]);
     assert.match(row(await screenText(page), 28), /Fire Button A : ON /);
   });
@@ -188,13 +330,12 @@ test('the page runs the program from its title to its end', async t => {
     await page.keyboard.press('Escape');
     await expectPicture(page, 'help-left.png', [rateValue]);
   });
-  await t.test('F1 then a key: the canvas cleared and the closing message', async () => {
+  await t.test('F1 then a key: the canvas cleared, the closing message and "Start again"', async () => {
     await page.keyboard.press('F1');
     await expectPicture(page, 'exit-screen.png');
     await page.keyboard.press('Enter');
     await page.waitForSelector('#ended:not([hidden])', {timeout: patience_ms});
-    const ended = await page.$eval('#ended', e => e.textContent);
-    assert.equal(ended, 'AXISPROBE has ended. Reload the page to start again.');
+    assert.equal(await page.$eval('#ended span', e => e.textContent), 'AXISPROBE has ended.');
     const painted = await page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -202,16 +343,20 @@ test('the page runs the program from its title to its end', async t => {
     });
     assert.equal(painted, false, 'the canvas still holds a picture');
   });
+  await t.test('"Start again" shows the title again', async () => {
+    await page.click('#restart');
+    await expectPicture(page, 'title.png');
+    assert.equal(await page.$eval('#ended', e => e.hidden), true);
+  });
   assert.deepEqual(problems, []);
   await page.close();
 });
 
-test('the pad hint, a pad plugged in and out, and the pad named in the query', async () => {
+test('the pad hint, a pad plugged in and out, and the pad named in the query', {timeout}, async () => {
   const {page, problems} = await openPage({pad: false, query: '?pad=0&axes=2,3&buttons=2,1'});
   await page.waitForSelector('#pad-hint:not([hidden])', {timeout: patience_ms});
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => Module.screenText().includes('Sample Rate Hz'),
-                             {timeout: patience_ms});
+  await showing(page, 'Sample Rate Hz');
   // No pad: the axes do not answer and read 0.
   assert.match(row(await screenText(page), 8), /Measured Value :   0 /);
   await page.evaluate(() => {
@@ -220,16 +365,14 @@ test('the pad hint, a pad plugged in and out, and the pad named in the query', a
     window.padPlugged = true;
   });
   await page.waitForSelector('#pad-hint[hidden]', {timeout: patience_ms});
-  await page.waitForFunction(() => Module.screenText().split('\n')[27].includes('ON '),
-                             {timeout: patience_ms});
+  await rowMatches(page, 28, /ON /);
   let text = await screenText(page);
   assert.match(row(text, 8), /Measured Value :  64 /);
   assert.match(row(text, 18), /Measured Value : 160 /);
   // Unplugged: the hint again, the counts keep their last values, the button reads up.
   await page.evaluate(() => { window.padPlugged = false; });
   await page.waitForSelector('#pad-hint:not([hidden])', {timeout: patience_ms});
-  await page.waitForFunction(() => Module.screenText().split('\n')[27].includes('OFF'),
-                             {timeout: patience_ms});
+  await rowMatches(page, 28, /OFF/);
   text = await screenText(page);
   assert.match(row(text, 8), /Measured Value :  64 /);
   assert.match(row(text, 18), /Measured Value : 160 /);
@@ -237,7 +380,7 @@ test('the pad hint, a pad plugged in and out, and the pad named in the query', a
   await page.close();
 });
 
-test('on a page that is not secure the hint says why no pad can come', async () => {
+test('on a page that is not secure the hint says why no pad can come', {timeout}, async () => {
   const {page, problems} = await openPage({pad: false, insecure: true});
   await page.waitForSelector('#pad-hint:not([hidden])', {timeout: patience_ms});
   assert.match(await page.$eval('#pad-hint', e => e.textContent), /secure pages/);
@@ -245,63 +388,336 @@ test('on a page that is not secure the hint says why no pad can come', async () 
   await page.close();
 });
 
-test("the program's keys are the program's alone, and sound starts with the first key", async () => {
+test('a pad with one axis is seen, and said to be one the program cannot read', {timeout}, async () => {
+  const {page, problems} = await openPage({pads: [{id: 'Throttle (test)', mapping: '', axes: 1, buttons: 2}]});
+  await page.waitForFunction(() => /none the program can read/.test(
+    document.getElementById('pad-hint').textContent), {timeout: patience_ms});
+  assert.equal(await page.$eval('#pad-hint', e => e.hidden), false);
+  assert.match(await page.$eval('#devices-notes', e => e.textContent),
+               /pad 0 "Throttle \(test\)": has 1 axis, no axis 1/);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('without a keyboard: a tap, the on-page keys and pad buttons', {timeout}, async t => {
   const {page, problems} = await openPage();
-  await page.waitForFunction(() => Module.screenText().includes('hit any key'),
-                             {timeout: patience_ms});
-  assert.equal(await page.evaluate(() => window.Module.audioContext), undefined);
+  await showing(page, 'hit any key');
+  assert.equal(await page.$eval('#keys', e => e.hidden), true, 'keys shown on a screen without touch');
+  await t.test('a tap on the picture leaves the title', async () => {
+    await page.click('#screen');
+    await monitorRunning(page);
+  });
+  await t.test('the on-page keys, asked for, drive F3 and Esc', async () => {
+    await page.click('#keys-toggle');
+    await page.waitForSelector('#keys:not([hidden])', {timeout: patience_ms});
+    await page.click('#keys [data-code="F3"]');
+    await showing(page, 'HELP OPTIONS');
+    await page.click('#keys [data-code="Escape"]');
+    await showing(page, 'Sample Rate Hz');
+    await page.click('#keys [data-code="F1"]');
+    await showing(page, 'press any key to exit');
+  });
+  await t.test('a pad button at the exit screen ends the program', async () => {
+    await press(page, 0, 2, true);
+    await page.waitForSelector('#ended:not([hidden])', {timeout: patience_ms});
+    await press(page, 0, 2, false);
+  });
+  await t.test('after "Start again" a pad button leaves the title', async () => {
+    await page.click('#restart');
+    await showing(page, 'hit any key');
+    await press(page, 0, 1, true);
+    await showing(page, 'Sample Rate Hz');
+  });
+  assert.deepEqual(problems, []);
+  await page.close();
+
+  await t.test('on a touch screen the on-page keys show unasked', async () => {
+    const touched = await openPage({touch: true});
+    await touched.page.waitForSelector('#keys:not([hidden])', {timeout: patience_ms});
+    const height = await touched.page.$eval('#keys button', e => e.getBoundingClientRect().height);
+    assert.ok(height >= 40, `keys ${height} CSS px high: too small for a finger`);
+    await touched.page.close();
+  });
+});
+
+test("a standard pad's back and d-pad act as Esc and the arrows", {timeout}, async () => {
+  const pads = [{id: 'Standard pad (test)', mapping: 'standard', axes: 4, buttons: 17}];
+  const {page, problems} = await openPage({pads});
+  await showing(page, 'hit any key');
+  await press(page, 0, 9, true);  // start
+  await monitorRunning(page);
+  await press(page, 0, 9, false);
+  await rowMatches(page, 20, /Null Set value : 128/);
+  await press(page, 0, 15, true);  // right
+  await rowMatches(page, 20, /Null Set value : 130/);
+  await press(page, 0, 15, false);
+  await page.keyboard.press('F3');
+  await showing(page, 'HELP OPTIONS');
+  await press(page, 0, 8, true);  // back
+  await showing(page, 'Sample Rate Hz');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Each way the page cannot start or run, and the line it gives.
+test('every failure is said in the failure line', {timeout: 4 * timeout}, async t => {
+  const failing = async (options, pattern, run) => {
+    const {page} = await openPage(options);
+    try {
+      return await (run ? run(page) : failureSays(page, pattern));
+    } finally {
+      await page.close();
+    }
+  };
+  await t.test('opened from a file', async () => {
+    await failing({url: `file://${path.join(pageDir, 'index.html')}`}, /opened from a file/);
+  });
+  await t.test('no WebAssembly', async () => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await page.goto(baseUrl);
+    assert.match(await failureSays(page, /no WebAssembly/), /current Chrome, Edge, Firefox or Safari/);
+    await page.close();
+  });
+  await t.test("the program's files missing", async () => {
+    const noWasm = await serve(pageDir, {missing: ['axisprobe.wasm']});
+    await failing({url: noWasm}, /axisprobe\.wasm did not load.*whole folder/);
+    const noScript = await serve(pageDir, {missing: ['axisprobe.js']});
+    await failing({url: noScript}, /axisprobe\.js did not load/);
+  });
+  await t.test('gamepads forbidden by the frame the page is shown in; the program still runs', async () => {
+    const framing = await serve(pageDir, {extra: {
+      '/framed.html': `<!DOCTYPE html><iframe allow="gamepad 'none'" src="index.html" width="700"
+                       height="560"></iframe>`}});
+    const page = await browser.newPage();
+    await page.goto(`${framing}framed.html`);
+    let frame;
+    await page.waitForFunction(() => document.querySelector('iframe').contentDocument &&
+                                      document.querySelector('iframe').contentDocument.readyState ===
+                                      'complete', {timeout: patience_ms});
+    for (const candidate of page.frames()) if (candidate.url().endsWith('index.html')) frame = candidate;
+    assert.ok(frame, 'no frame');
+    assert.match(await failureSays(frame, /forbids gamepads/), /Permissions-Policy/);
+    await showing(frame, 'hit any key');
+    await page.close();
+  });
+  await t.test("a Content-Security-Policy of script-src 'self' 'wasm-unsafe-eval' is enough", async () => {
+    const strict = await serve(pageDir, {headers: {'Content-Security-Policy':
+      "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"}});
+    const {page, problems} = await openPage({url: strict});
+    await showing(page, 'hit any key');
+    assert.equal(await failureShown(page), false);
+    assert.equal(await page.$eval('#keys', e => getComputedStyle(e).display), 'none',
+                 'the style sheet did not apply');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+  await t.test('a policy without WebAssembly', async () => {
+    const noWasm = await serve(pageDir, {headers: {'Content-Security-Policy': "script-src 'self'"}});
+    await failing({url: noWasm}, /Content-Security-Policy blocks.*wasm-unsafe-eval/);
+  });
+  await t.test("a policy that forbids the page's own script", async () => {
+    const none = await serve(pageDir, {headers: {'Content-Security-Policy': "script-src 'none'"}});
+    await failing({url: none}, /script did not run.*script-src 'self' 'wasm-unsafe-eval'/);
+  });
+  await t.test('an uncaught error', async () => {
+    await failing({}, null, async page => {
+      await showing(page, 'hit any key');
+      await page.addScriptTag({content: "setTimeout(function () { throw new Error('test fault'); });"});
+      await failureSays(page, /met an error.*test fault/);
+    });
+  });
+});
+
+test('a getGamepads that throws is no pads, said, and the program goes on', {timeout}, async () => {
+  const {page, problems} = await openPage();
+  await page.evaluate(() => {
+    window.fakePad.axes = [0.25, -0.5, 0, 0];
+    window.padsThrow = new Error('pads are broken (test)');
+  });
+  assert.match(await failureSays(page, /could not read the gamepads.*pads are broken/), /reads none/);
+  await page.keyboard.press('Enter');
+  await showing(page, 'Sample Rate Hz');
+  assert.match(row(await screenText(page), 18), /Measured Value :   0 /);
+  await page.evaluate(() => { window.padsThrow = null; });
+  await rowMatches(page, 18, /Measured Value : 160 /);
+  await page.waitForSelector('#failure[hidden]', {timeout: patience_ms});
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the devices panel lists the pads, chooses by click, and names what the address lacks',
+     {timeout}, async t => {
+  const pads = [{id: 'Pedals (test)', mapping: '', axes: 3, buttons: 0},
+                {id: 'Standard pad (test)', mapping: 'standard', axes: 4, buttons: 17}, null, null];
+  const {page, problems} = await openPage({pads, query: '?pad=5&axes=2%2C3'});
+  await page.evaluate(() => {
+    const [pedals, standard] = window.fakePads;
+    pedals.axes = [0.5, -1, 0];
+    standard.axes = [0, 0, 0.25, -0.5];
+    // A pad that reports every 10 ms.
+    Object.defineProperty(standard, 'timestamp', {get: () => Math.floor(performance.now() / 10) * 10});
+  });
+  await showing(page, 'hit any key');
+  await page.keyboard.press('Enter');
+  await showing(page, 'Sample Rate Hz');
+  await t.test("an absent pad is named, and the feed falls back to the first pad with a button", async () => {
+    await page.waitForFunction(() => /no pad is at place 5/.test(
+      document.getElementById('devices-notes').textContent), {timeout: patience_ms});
+    assert.match(await page.$eval('#devices-feed', e => e.textContent),
+                 /Pad 1 "Standard pad \(test\)" feeds the program: axes 2,3 as X and Y/);
+    // The address's "2%2C3" is axes 2 and 3.
+    await rowMatches(page, 18, /Measured Value : 160 /);
+    assert.match(row(await screenText(page), 8), /Measured Value :  64 /);
+  });
+  await t.test('every pad with its axes, counts, buttons and report rate', async () => {
+    await page.click('#devices-toggle');
+    await page.waitForFunction(() => document.querySelectorAll('#devices-list .pad').length === 2 &&
+                                     /reports [3-9]\d|reports 1\d\d/.test(
+                                       document.getElementById('devices-list').textContent),
+                               {timeout: patience_ms});
+    const list = await page.$eval('#devices-list', e => e.textContent.replace(/\s+/g, ' '));
+    assert.match(list, /Pad 0: "Pedals \(test\)"/);
+    assert.match(list, /no standard mapping, 3 axes, 0 buttons/);
+    assert.match(list, /axis 0: 0\.500 = 192/);
+    assert.match(list, /axis 1: -1\.000 = 0/);
+    assert.match(list, /Pad 1: "Standard pad \(test\)"/);
+    assert.match(list, /mapping standard, 4 axes, 17 buttons; reports \d+ times a second; feeds the program/);
+    assert.match(list, /axis 2: 0\.250 = 160/);
+    assert.match(list, /axis 4 \(button 6\): -1\.000 = 0/);
+    assert.match(list, /16: 0\.00/);
+    assert.match(list, /"Sample Rate Hz" is the emulated game port's passes a second/);
+    const rate = Number(list.match(/17 buttons; reports (\d+)/)[1]);
+    assert.ok(rate >= 30 && rate <= 101, `a pad reporting every 10 ms reports ${rate} times a second`);
+  });
+  await t.test('a click on a pair of axes chooses them, and the address says so', async () => {
+    await page.click('#devices-list .pad[data-pad="1"] .pair[data-axes="0,1"]');
+    await page.waitForFunction(() => location.search === '?pad=1&axes=0,1', {timeout: patience_ms});
+    await rowMatches(page, 18, /Measured Value : 128 /);
+    await page.evaluate(() => { window.fakePads[1].axes[0] = 0.5; });
+    await rowMatches(page, 18, /Measured Value : 192 /);
+  });
+  await t.test('a click on a button makes it fire button A', async () => {
+    await page.click('#devices-list .pad[data-pad="1"] .button[data-button="3"]');
+    await page.waitForFunction(() => location.search === '?pad=1&axes=0,1&buttons=3,0',
+                               {timeout: patience_ms});
+    await press(page, 1, 3, true);
+    await rowMatches(page, 28, /Fire Button A : ON /);
+    await press(page, 1, 3, false);
+    assert.equal(await page.$eval('#devices-notes', e => e.hidden), true);
+  });
+  await t.test('the triggers by their names', async () => {
+    await page.evaluate(() => {
+      history.replaceState(null, '', '?axes=lefttrigger,righty');
+      ++Module.page.choiceGeneration;
+      window.fakePads[1].buttons[6] = {pressed: true, value: 0.5, touched: true};
+    });
+    // A trigger half pressed is the axis at 0.
+    await rowMatches(page, 18, /Measured Value : 128 /);
+    await rowMatches(page, 8, /Measured Value :  64 /);
+  });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("the program's keys are kept from the browser, the rest and Alt and Tab are not", {timeout}, async () => {
+  const {page, problems} = await openPage();
+  await showing(page, 'hit any key');
   await page.keyboard.press('F5');
-  await page.waitForFunction(() => Module.screenText().includes('Sample Rate Hz'),
-                             {timeout: patience_ms});
-  assert.equal(await page.evaluate(() => typeof Module.audioContext), 'object');
-  // Keys the monitor ignores or takes (the cursor keys move the null-set values); the main
-  // loop drops keys that come faster than its passes take them, so F3 waits until twenty
-  // passes and more have taken them: the rate read-out has changed twice.
+  await showing(page, 'Sample Rate Hz');
+  // Keys the monitor ignores or takes (the cursor keys move the null-set values); F3 waits
+  // until twenty passes and more have taken them.
   for (const key of ['F4', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Escape', 'x']) {
     await page.keyboard.press(key);
   }
-  for (let change = 0; change < 2; ++change) {
-    const rate = row(await screenText(page), 35);
-    await page.waitForFunction(was => Module.screenText().split('\n')[34] !== was,
-                               {timeout: patience_ms}, rate);
-  }
+  await monitorRunning(page);
   await page.keyboard.press('F3');
-  await page.waitForFunction(() => Module.screenText().includes('HELP OPTIONS'),
-                             {timeout: patience_ms});
-  // At the help menu a wrong key beeps: 800 Hz for a quarter of a second.
+  await showing(page, 'HELP OPTIONS');
   await page.keyboard.press('q');
-  await page.waitForFunction(() => window.tones.length > 0, {timeout: patience_ms});
   await page.keyboard.press('F12');
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyL');
   await page.keyboard.up('Control');
+  // With Alt a key is the browser's, and never the program's: Alt+F1 does not quit. Alt
+  // with the left arrow is Back, which here stays on the page.
+  await page.evaluate(() => history.pushState(null, '', location.href));
+  for (const key of ['F1', 'ArrowLeft']) {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press(key);
+    await page.keyboard.up('Alt');
+  }
+  await page.keyboard.press('Tab');
+  await page.waitForFunction(() => ['Tab', 'Alt+F1', 'Alt+ArrowLeft'].every(k => k in window.keysPrevented),
+                             {timeout: patience_ms});
   const prevented = await page.evaluate(() => window.keysPrevented);
-  for (const key of ['F3', 'F4', 'F5', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Escape', 'q']) {
+  for (const key of ['F3', 'F4', 'F5', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Escape']) {
     assert.equal(prevented[key], true, `${key}: the browser's own action was not stopped`);
   }
-  assert.equal(prevented.F12, false, "F12 is the browser's");
-  assert.equal(prevented.l, false, "Control+L is the browser's");
+  for (const key of ['q', 'x', 'F12', 'l', 'Alt+F1', 'Alt+ArrowLeft', 'Tab']) {
+    assert.equal(prevented[key], false, `${key} is the browser's`);
+  }
+  assert.match(await screenText(page), /HELP OPTIONS/);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the audio context is made at the first key, runs while a tone is due, and rests', {timeout}, async () => {
+  const {page, problems} = await openPage();
+  await showing(page, 'hit any key');
+  assert.deepEqual(await page.evaluate(() => window.audioLog), []);
+  await page.keyboard.press('Enter');
+  await showing(page, 'Sample Rate Hz');
+  // Made and let run by the key, then put to rest with no tone due.
+  await page.waitForFunction(() => window.audioLog.join() === 'made,running,suspended',
+                             {timeout: patience_ms});
+  await page.keyboard.press('F3');
+  await showing(page, 'HELP OPTIONS');
+  // A wrong key at the help menu beeps: 800 Hz for a quarter of a second, while running.
+  await page.keyboard.press('q');
+  await page.waitForFunction(() => window.tones.length > 0 &&
+                                   window.audioLog.join() === 'made,running,suspended,running,suspended',
+                             {timeout: patience_ms});
   const tones = await page.evaluate(() => window.tones);
-  assert.equal(await page.evaluate(() => Module.audioContext.state), 'running');
-  assert.deepEqual(tones.map(t => [t.type, t.hz]), [['square', 800]]);
+  assert.deepEqual(tones.map(t => [t.type, t.hz, t.running]), [['square', 800, true]]);
   assert.ok(Math.abs(tones[0].seconds - 0.25) < 1e-6, `a beep of ${tones[0].seconds} s`);
   assert.deepEqual(problems, []);
   await page.close();
 });
 
-test("a calibration's tones sound one after another, the last two back to back", async () => {
-  const {page, problems} = await openPage();
-  await page.waitForFunction(() => Module.screenText().includes('hit any key'),
-                             {timeout: patience_ms});
+test("with the browser's own Web Audio the beep sounds, and the context rests after it", {timeout}, async () => {
+  const {page, problems} = await openPage({fakeAudio: false});
+  await showing(page, 'hit any key');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => Module.screenText().includes('Sample Rate Hz'),
-                             {timeout: patience_ms});
+  await showing(page, 'Sample Rate Hz');
+  await page.keyboard.press('F3');
+  await showing(page, 'HELP OPTIONS');
+  await page.keyboard.press('q');
+  if (firefox) {
+    // Headless Firefox has no audio device here: its context never runs, so the beep waits
+    // unheard, and nothing fails.
+    await page.waitForFunction(() => Module.page.audio.pending.length === 1, {timeout: patience_ms});
+    assert.equal(await page.evaluate(() => Module.page.audio.context.state), 'suspended');
+    assert.equal(await failureShown(page), false);
+  } else {
+    await page.waitForFunction(() => window.tones.length === 1, {timeout: patience_ms});
+    assert.deepEqual(await page.evaluate(() => window.tones.map(t => [t.type, t.hz])), [['square', 800]]);
+    await page.waitForFunction(() => Module.page.audio.context.state === 'suspended',
+                               {timeout: patience_ms});
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test("a calibration's tones sound one after another, the last two back to back", {timeout}, async () => {
+  const {page, problems} = await openPage();
+  await showing(page, 'hit any key');
+  await page.keyboard.press('Enter');
+  await showing(page, 'Sample Rate Hz');
   await page.keyboard.press('F2');
   // Each step ends with a key as well as with its button; the stick stays centred.
   for (const prompt of ['IN THE MIDDLE', 'ALL THE FORWARD', 'ALL THE WAY BACK', 'EXTREME LEFT',
                         'EXTREME RIGHT']) {
-    await page.waitForFunction(p => Module.screenText().includes(p), {timeout: patience_ms},
-                               prompt);
+    await showing(page, prompt);
     await page.keyboard.press('Enter');
   }
   // The last step's 400 Hz and 100 Hz, then a warning beep for each axis (no range).
@@ -309,13 +725,13 @@ test("a calibration's tones sound one after another, the last two back to back",
   const tones = await page.evaluate(() => window.tones);
   assert.deepEqual(tones.map(t => t.hz), [350, 350, 400, 350, 400, 100, 800, 800]);
   // The program queues each tone for the end of the one before (the last two and the
-  // beeps back to back); the audio context's clock moves in whole buffers, so in its time
-  // a start may come some milliseconds off, but never a tone's length.
+  // beeps back to back); a tone that waited for the context to run keeps its place in
+  // the queue, so none starts before the one before it has ended.
   const slack_s = 0.02;
   const described = tones.map(t => `${t.hz} Hz at ${t.start.toFixed(4)} s`).join(', ');
   for (let i = 1; i < tones.length; ++i) {
     const endBefore = tones[i - 1].start + tones[i - 1].seconds;
-    assert.ok(tones[i].start >= endBefore - slack_s,
+    assert.ok(tones[i].start >= endBefore - 1e-9,
               `tone ${i} starts ${(endBefore - tones[i].start).toFixed(4)} s before the one before ends: ${described}`);
   }
   for (const i of [5, 6, 7]) {
@@ -325,4 +741,62 @@ test("a calibration's tones sound one after another, the last two back to back",
   }
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+// The version in the worker's cache name, as the build makes it: the digest of the lines
+// "NAME DIGEST" of the files it keeps.
+function pageVersion(folder) {
+  const names = ['index.html', 'page.css', 'page.js', 'axisprobe.js', 'axisprobe.wasm', 'axisprobe.svg'];
+  const lines = names.map(name => `${name} ${crypto.createHash('sha256')
+    .update(fs.readFileSync(path.join(folder, name))).digest('hex')}\n`).join('');
+  return crypto.createHash('sha256').update(lines).digest('hex').slice(0, 16);
+}
+
+test('offline after the first visit, and a changed page replaces the one kept', {timeout: 2 * timeout}, async t => {
+  // A copy of the page on a server of its own, so that its worker is its own.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'axisprobe-page-'));
+  fs.cpSync(pageDir, folder, {recursive: true});
+  const reachable = {now: true};
+  const url = await serve(folder, {reachable});
+  const {page, problems} = await openPage({url});
+  // The browser set offline, and its server gone too: whatever the browser lets its
+  // worker fetch, nothing comes from the network.
+  const offline = async gone => {
+    reachable.now = !gone;
+    await page.setOfflineMode(gone);
+  };
+  const kept = () => page.evaluate(async () => (await caches.keys()).filter(n => n.startsWith('axisprobe-')));
+  try {
+    await t.test("the worker keeps the page's files under the build's version", async () => {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: patience_ms});
+      assert.deepEqual(await kept(), [`axisprobe-${pageVersion(folder)}`]);
+    });
+    await t.test('offline, a reload opens the page and runs the program', async () => {
+      await offline(true);
+      await page.reload();
+      await expectPicture(page, 'title.png');
+      await page.keyboard.press('Enter');
+      await showing(page, 'Sample Rate Hz');
+      assert.equal(await failureShown(page), false);
+      await offline(false);
+    });
+    await t.test('a changed page is a new version: it is kept in place of the old', async () => {
+      const before = pageVersion(folder);
+      fs.appendFileSync(path.join(folder, 'page.css'), '/* changed */\n');
+      const worker = path.join(folder, 'sw.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(before, pageVersion(folder)));
+      await page.reload();
+      await page.waitForFunction(async name => (await caches.keys()).join() === name,
+                                 {timeout: patience_ms}, `axisprobe-${pageVersion(folder)}`);
+      await offline(true);
+      await page.reload();
+      await showing(page, 'hit any key');
+      assert.match(await page.evaluate(async () => (await fetch('page.css')).text()), /changed/);
+      await offline(false);
+    });
+  } finally {
+    await page.close();
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+  assert.deepEqual(problems.filter(p => !/request failed/.test(p)), []);
 });

@@ -1,7 +1,9 @@
 // The page's devices built natively against a fake browser: they are the live device
 // rules' own (the type the compiler checks), and through them the tones join without
 // overlapping, the pad's buttons reach the latch, the port's reads take their time on the
-// paced clock without spinning, a key wait sleeps a frame at a time, and keys come in.
+// paced clock without spinning, a key wait sleeps a frame at a time, keys come in, the
+// address's choice is read (again when the panel changes it) and shown, and taps and pad
+// buttons are keys where a key is all the screen waits for.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,9 +27,9 @@ static_assert(std::is_final_v<WebDevices>);
 struct PageDevices : ::testing::Test {
     PageDevices() {
         testing::reset_fake_browser();
-        fake_browser().pads = {PadShape{true, 2, 2}};
+        fake_browser().pads = {PadDescription{"Pad", false, 2, 2}};
         fake_browser().reading.axes = {0.0, 0.0};  // counts 128
-        devices = std::make_unique<WebDevices>(PadChoice{}, nullptr);
+        devices = std::make_unique<WebDevices>(nullptr, nullptr);
     }
     ~PageDevices() override {
         devices.reset();
@@ -123,6 +125,81 @@ TEST_F(PageDevices, AKeyWaitSleepsAFrameAtATimeAndKeysComeIn) {
     EXPECT_TRUE(devices->poll_key().empty());
     devices.reset();
     EXPECT_EQ(fake_browser().on_key, nullptr) << "the listener goes with the devices";
+}
+
+// Polls until a key comes, for at most a second of the fake's time.
+KeyString next_key(WebDevices& devices) {
+    const std::int64_t end = fake_browser().real_us + 1'000'000;
+    while (fake_browser().real_us < end) {
+        if (const KeyString key = devices.poll_key(); !key.empty()) {
+            return key;
+        }
+    }
+    return keys::none;
+}
+
+TEST(PageChoice, TheAddressChoosesThePadAndIsReadAgainWhenThePanelChangesIt) {
+    testing::reset_fake_browser();
+    auto& fake = fake_browser();
+    fake.pads = {PadDescription{"Plain stick", false, 4, 12},
+                 PadDescription{"Standard pad", true, 4, 17}};
+    fake.query = "?pad=1&axes=righty,lefttrigger&buttons=x";
+    auto devices = std::make_unique<WebDevices>(nullptr, nullptr);
+    devices->read_axis(0);
+    ASSERT_FALSE(fake.reads.empty());
+    EXPECT_EQ(fake.reads.back().index, 1);
+    EXPECT_EQ(fake.reads.back().axes, (std::array<AxisSource, 2>{{{false, 3}, {true, 6}}}));
+    ASSERT_EQ(fake.feeds.size(), 1U);
+    EXPECT_EQ(fake.feeds[0].feed.pad, 1);
+    EXPECT_EQ(fake.feeds[0].notes,
+              std::vector<std::string>{
+                  "buttons: 'x' is not two buttons A,B (numbers, or names such as a,b)"});
+    EXPECT_FALSE(fake.hint_shown);
+    // A click in the panel: the address changes, and the pad is taken at the next look.
+    fake.query = "?pad=0&axes=5,6";
+    ++fake.choice_generation;
+    while (fake.feeds.size() < 2 && fake.real_us < 10'000'000) {
+        devices->read_axis(0);
+    }
+    ASSERT_EQ(fake.feeds.size(), 2U);
+    EXPECT_EQ(fake.feeds[1].feed.pad, 0);
+    EXPECT_EQ(fake.feeds[1].feed.wiring, (live::Wiring{{0, 1}, {0, 1}}));
+    EXPECT_EQ(fake.feeds[1].notes.size(), 1U);
+    EXPECT_EQ(fake.reads.back().index, 0);
+    // A feed that stays as it was is not shown again; no pad at all brings the hint.
+    fake.pads.clear();
+    while (!fake.hint_shown && fake.real_us < 20'000'000) {
+        devices->read_axis(0);
+    }
+    EXPECT_TRUE(fake.hint_shown);
+    ASSERT_EQ(fake.feeds.size(), 3U);
+    EXPECT_EQ(fake.feeds[2].feed.pad, std::nullopt);
+    EXPECT_EQ(devices->read_axis(0), 128) << "no pad: the count stays";
+    devices.reset();
+    testing::reset_fake_browser();
+}
+
+TEST(PageChoice, TapsAndPadButtonsAreKeysOnlyWhereTheScreenWaitsForAnyKey) {
+    testing::reset_fake_browser();
+    auto& fake = fake_browser();
+    fake.pads = {PadDescription{"Standard pad", true, 4, 17}};
+    bool any_key_screen = true;
+    auto devices = std::make_unique<WebDevices>(nullptr, [&] { return any_key_screen; });
+    fake.taps = 2;
+    EXPECT_EQ(next_key(*devices), keys::enter);
+    EXPECT_EQ(next_key(*devices), keys::none) << "two taps between two looks are one key";
+    fake.pressed[0] = 1U << 3;
+    EXPECT_EQ(next_key(*devices), keys::enter);
+    EXPECT_EQ(next_key(*devices), keys::none) << "a button held is one press";
+    fake.pressed[0] = 0;
+    // The monitor: a tap is no key, the d-pad's arrows are.
+    any_key_screen = false;
+    fake.taps = 1;
+    EXPECT_EQ(next_key(*devices), keys::none);
+    fake.pressed[0] = 1U << 14;
+    EXPECT_EQ(next_key(*devices), keys::left);
+    devices.reset();
+    testing::reset_fake_browser();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The web host's rules: browser key events to KeyStrings, the page's pad query and the
-// choice of pad, axis values as counts, the paced clock, and the canvas picture's redrawn
-// regions and colours.
+// The web host's rules: browser key events to KeyStrings and the keys kept from the
+// browser, the paced clock, and the canvas picture's redrawn regions and colours (the pad
+// rules are in pad_rules_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "machine/key_names.h"
 #include "machine/screen.h"
 #include "web/canvas_picture.h"
 #include "web/key_map.h"
 #include "web/paced_clock.h"
-#include "web/pad_rules.h"
 
 namespace axisprobe::web {
 namespace {
@@ -28,7 +28,6 @@ TEST(WebKeys, EventsBecomeTheLiveHostsKeyStrings) {
         {{"F5", "F5"}, keys::f5},
         {{"F12", "F12"}, keys::f12},
         {{"ArrowUp", "ArrowUp"}, keys::up},
-        {{"ArrowLeft", "ArrowLeft", false, true}, keys::left},  // Alt does not matter
         {{"PageDown", "PageDown"}, keys::page_down},
         {{"Delete", "Delete"}, keys::del},
         {{"Escape", "Escape"}, keys::esc},
@@ -54,6 +53,10 @@ TEST(WebKeys, EventsBecomeTheLiveHostsKeyStrings) {
         {{"KeyR", "r", true}, std::nullopt},
         {{"F1", "F1", false, false, true}, std::nullopt},
         {{"Tab", "Tab", true}, std::nullopt},
+        // Alt with a key is the browser's (Back, Forward, its menus).
+        {{"ArrowLeft", "ArrowLeft", false, true}, std::nullopt},
+        {{"KeyF", "f", false, true}, std::nullopt},
+        {{"F4", "F4", false, true}, std::nullopt},
         {{"", ""}, std::nullopt},
     };
     for (const KeyCase& c : cases) {
@@ -97,79 +100,16 @@ TEST(WebKeys, EveryKeypadRowAndEditingKeyGivesThePcsCode) {
     }
 }
 
-TEST(WebKeys, OnlyFullScreenAndDeveloperToolsStayTheBrowsers) {
-    EXPECT_TRUE(browser_keeps(keys::f11));
-    EXPECT_TRUE(browser_keeps(keys::f12));
-    for (const KeyString key : {keys::f1, keys::f5, keys::f10, keys::up, keys::esc, keys::tab,
-                                keys::backspace, KeyString::character('/')}) {
-        EXPECT_FALSE(browser_keeps(key));
+TEST(WebKeys, OnlyTheKeysTheProgramActsOnAreKeptFromTheBrowser) {
+    for (const KeyString key : {keys::f1, keys::f2, keys::f3, keys::f4, keys::f5, keys::up,
+                                keys::down, keys::left, keys::right, keys::esc, keys::enter}) {
+        EXPECT_TRUE(kept_from_browser(key)) << key_name(key).value_or("?");
     }
-}
-
-TEST(WebPad, QueryNamesThePadAxesAndButtonsEachOnItsOwn) {
-    struct Case {
-        const char* query;
-        std::optional<int> pad;
-        std::array<int, 2> axes;
-        std::array<int, 2> buttons;
-    };
-    const Case cases[] = {
-        {"", std::nullopt, {0, 1}, {0, 1}},
-        {"?pad=2", 2, {0, 1}, {0, 1}},
-        {"?axes=2,3&buttons=4,5", std::nullopt, {2, 3}, {4, 5}},
-        {"?buttons=1,0&pad=0&axes=3,2", 0, {3, 2}, {1, 0}},
-        {"?pad=1&pad=3", 3, {0, 1}, {0, 1}},
-        // Forms that are not whole numbers keep the default.
-        {"?pad=x&axes=2&buttons=1,2,3", std::nullopt, {0, 1}, {0, 1}},
-        {"?pad=-1&axes=,1&buttons=0,", std::nullopt, {0, 1}, {0, 1}},
-        {"?pad=1000&axes=1.5,2", std::nullopt, {0, 1}, {0, 1}},
-        {"?other=1&&pad", std::nullopt, {0, 1}, {0, 1}},
-    };
-    for (const Case& c : cases) {
-        const PadChoice choice = parse_pad_query(c.query);
-        EXPECT_EQ(choice.pad, c.pad) << c.query;
-        EXPECT_EQ(choice.axes, c.axes) << c.query;
-        EXPECT_EQ(choice.buttons, c.buttons) << c.query;
-    }
-}
-
-TEST(WebPad, TheFirstSuitablePadIsTakenAndKeptWhileConnected) {
-    const PadShape pad{true, 4, 12};
-    const PadShape one_axis{true, 1, 4};
-    const PadShape no_buttons{true, 2, 0};
-    const PadShape gone{false, 0, 0};
-    const PadChoice first;
-    const std::vector<PadShape> list1{gone, one_axis, no_buttons, pad, pad};
-    EXPECT_EQ(choose_pad(first, std::nullopt, list1), 3);
-    // A pad in use stays while connected, even when a suitable one comes before it...
-    const std::vector<PadShape> list2{pad, gone, pad};
-    EXPECT_EQ(choose_pad(first, 2, list2), 2);
-    // ...and once it is gone the next suitable one is taken, or none.
-    const std::vector<PadShape> list3{gone, pad, gone};
-    EXPECT_EQ(choose_pad(first, 2, list3), 1);
-    EXPECT_EQ(choose_pad(first, 1, std::vector<PadShape>{one_axis, gone}), std::nullopt);
-    EXPECT_EQ(choose_pad(first, std::nullopt, std::vector<PadShape>{}), std::nullopt);
-}
-
-TEST(WebPad, ANamedPadIsTheOnlyOne) {
-    PadChoice named;
-    named.pad = 1;
-    const PadShape pad{true, 4, 12};
-    const PadShape one_axis{true, 1, 4};
-    const PadShape gone{false, 0, 0};
-    EXPECT_EQ(choose_pad(named, std::nullopt, std::vector<PadShape>{pad, one_axis}), 1);
-    EXPECT_EQ(choose_pad(named, 0, std::vector<PadShape>{pad, gone}), std::nullopt);
-    EXPECT_EQ(choose_pad(named, std::nullopt, std::vector<PadShape>{pad}), std::nullopt);
-}
-
-TEST(WebPad, AxisValuesBecomeCounts) {
-    const std::pair<double, int> cases[] = {
-        {-1.0, 0},   {-0.99, 1},  {-0.5, 64},  {0.0, 128},         {0.25, 160},
-        {0.5, 192},  {0.99, 254}, {0.995, 255}, {1.0, 255},        {1.5, 255},
-        {-1.5, 0},   {NAN, 0},    {-0.0001, 127}, {0.0078125, 129},
-    };
-    for (const auto& [value, count] : cases) {
-        EXPECT_EQ(count_of(value), count) << value;
+    // Tab moves on through the page, F11 is full screen, Home and Space scroll.
+    for (const KeyString key : {keys::tab, keys::f6, keys::f10, keys::f11, keys::f12, keys::home,
+                                keys::page_down, keys::backspace, keys::space,
+                                KeyString::character('/'), KeyString::character('q')}) {
+        EXPECT_FALSE(kept_from_browser(key)) << key_name(key).value_or("?");
     }
 }
 

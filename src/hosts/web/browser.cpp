@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace axisprobe::web::browser {
 
@@ -19,39 +20,58 @@ EM_JS(double, js_local_time_of_day_ms, (), {
         now.getMilliseconds();
 });
 
-EM_JS(void, js_page_query, (char* out, int size), {
-    stringToUTF8(location.search || "", out, size);
+EM_JS(int, js_page_query, (char* out, int size), {
+    var query = location.search || "";
+    if (size > 0) stringToUTF8(query, out, size);
+    return lengthBytesUTF8(query);
 });
 
+EM_JS(int, js_choice_generation, (), {
+    return Module.page ? Module.page.choiceGeneration : 0;
+});
+
+EM_JS(int, js_take_taps, (), {
+    return Module.page ? Module.page.takeTaps() : 0;
+});
+
+// out: the generation, the number of slots, then each slot's pressed buttons as bits.
 // Gamepads appear to a page only in a secure context (https or the local machine).
-EM_JS(int, js_take_pads, (int* shapes, int max_shapes), {
-    var pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
-    Module.axisprobePads = pads;
-    for (var i = 0; i < pads.length && i < max_shapes; ++i) {
-        var pad = pads[i];
-        var on = pad && pad.connected ? 1 : 0;
-        HEAP32[(shapes >> 2) + 3 * i] = on;
-        HEAP32[(shapes >> 2) + 3 * i + 1] = on ? pad.axes.length : 0;
-        HEAP32[(shapes >> 2) + 3 * i + 2] = on ? pad.buttons.length : 0;
+EM_JS(void, js_take_pads, (int* out, int most), {
+    var pads = Module.page ? Module.page.takePads() : [];
+    HEAP32[out >> 2] = Module.page ? Module.page.padGeneration : 0;
+    HEAP32[(out >> 2) + 1] = Math.min(pads.length, most);
+    for (var i = 0; i < pads.length && i < most; ++i) {
+        HEAPU32[(out >> 2) + 2 + i] = Module.page.pressedBits(pads[i]);
     }
-    return pads.length;
 });
 
-EM_JS(void, js_read_pad, (int index, int axis_x, int axis_y, int button_a, int button_b,
-                          double* out), {
-    var pad = (Module.axisprobePads || [])[index];
-    var axis = function(i) {
-        return pad && i < pad.axes.length ? pad.axes[i] : NaN;
-    };
-    var button = function(i) {
-        if (!pad || i >= pad.buttons.length) return 0;
-        var b = pad.buttons[i];
-        return (typeof b == "object" ? b.pressed : b == 1) ? 1 : 0;
-    };
-    HEAPF64[out >> 3] = axis(axis_x);
-    HEAPF64[(out >> 3) + 1] = axis(axis_y);
-    HEAPF64[(out >> 3) + 2] = button(button_a);
-    HEAPF64[(out >> 3) + 3] = button(button_b);
+// out: whether there is a pad, whether it has the standard mapping, its axes and buttons;
+// its id goes to id_out (as much as fits), and the id's length in bytes is returned.
+EM_JS(int, js_describe_pad, (int index, int* out, char* id_out, int id_size), {
+    var pad = (Module.page ? Module.page.pads : [])[index];
+    var on = pad && pad.connected;
+    HEAP32[out >> 2] = on ? 1 : 0;
+    HEAP32[(out >> 2) + 1] = on && pad.mapping == "standard" ? 1 : 0;
+    HEAP32[(out >> 2) + 2] = on ? pad.axes.length : 0;
+    HEAP32[(out >> 2) + 3] = on ? pad.buttons.length : 0;
+    var id = on ? String(pad.id) : "";
+    if (id_size > 0) stringToUTF8(id, id_out, id_size);
+    return lengthBytesUTF8(id);
+});
+
+// An axis is read from the pad's axes, or (from_button) from a trigger button's value as
+// -1 at rest to 1 fully pressed.
+EM_JS(void, js_read_pad, (int index, int x_from_button, int x, int y_from_button, int y,
+                          int button_a, int button_b, double* out), {
+    var read = Module.page ? Module.page.readPad(index, [x_from_button, x, y_from_button, y],
+                                                 [button_a, button_b])
+                           : [NaN, NaN, 0, 0];
+    for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = read[i];
+});
+
+EM_JS(void, js_show_feed, (int pad, int x, int y, int button_a, int button_b,
+                           const char* notes), {
+    if (Module.page) Module.page.showFeed(pad, [x, y], [button_a, button_b], UTF8ToString(notes));
 });
 
 EM_JS(void, js_put_picture, (const unsigned char* rgba, int width, int height, int x, int y,
@@ -70,39 +90,15 @@ EM_JS(void, js_put_picture, (const unsigned char* rgba, int width, int height, i
 });
 
 EM_JS(void, js_square_wave, (int frequency_hz, double delay_s, double seconds), {
-    var audio = Module.audioContext;
-    if (!audio || audio.state != "running" || frequency_hz <= 0 || seconds <= 0) return;
-    var start = audio.currentTime + Math.max(delay_s, 0);
-    var oscillator = audio.createOscillator();
-    oscillator.type = "square";
-    oscillator.frequency.value = frequency_hz;
-    var gain = audio.createGain();
-    gain.gain.value = 0.08;
-    oscillator.connect(gain);
-    gain.connect(audio.destination);
-    oscillator.start(start);
-    oscillator.stop(start + seconds);
+    if (Module.page) Module.page.tone(frequency_hz, delay_s, seconds);
 });
 
 EM_JS(void, js_show_pad_hint, (int show), {
-    var hint = document.getElementById("pad-hint");
-    if (hint && !window.isSecureContext) {
-        hint.textContent = "Browsers give gamepads only to secure pages: open this page " +
-            "over https (or from this computer as 127.0.0.1).";
-    }
-    if (hint && hint.hidden == !!show) {
-        hint.hidden = !show;
-        if (Module.layout) Module.layout();
-    }
+    if (Module.page) Module.page.showPadHint(!!show);
 });
 
 EM_JS(void, js_show_end, (), {
-    var canvas = document.getElementById("screen");
-    canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
-    canvas.style.display = "none";
-    document.getElementById("pad-hint").hidden = true;
-    document.getElementById("ended").hidden = false;
-    if (Module.layout) Module.layout();
+    if (Module.page) Module.page.showEnd();
 });
 // clang-format on
 
@@ -146,27 +142,62 @@ void stop_listening_for_keys() {
 }
 
 std::string page_query() {
-    std::array<char, 512> text{};
+    // The terminating NUL needs a byte of its own.
+    std::vector<char> text(static_cast<std::size_t>(js_page_query(nullptr, 0)) + 1);
     js_page_query(text.data(), static_cast<int>(text.size()));
     return std::string(text.data());
 }
 
-int take_pads(std::span<PadShape> shapes) {
-    constexpr int most = 16;
-    std::array<int, 3 * most> raw{};
-    const int listed = js_take_pads(raw.data(), most);
-    const int filled = std::min({listed, most, static_cast<int>(shapes.size())});
-    for (int i = 0; i < filled; ++i) {
-        const auto at = static_cast<std::size_t>(3 * i);
-        shapes[static_cast<std::size_t>(i)] = PadShape{raw[at] != 0, raw[at + 1], raw[at + 2]};
+int choice_generation() { return js_choice_generation(); }
+
+int take_taps() { return js_take_taps(); }
+
+PadList take_pads() {
+    std::array<int, 2 + most_pads> raw{};
+    js_take_pads(raw.data(), most_pads);
+    PadList list;
+    list.generation = raw[0];
+    list.slots = std::clamp(raw[1], 0, most_pads);
+    for (int i = 0; i < list.slots; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        list.pressed[slot] = static_cast<std::uint32_t>(raw[2 + slot]);
     }
-    return filled;
+    return list;
 }
 
-PadReading read_pad(int index, const PadChoice& choice) {
+std::vector<std::optional<PadDescription>> describe_pads(const PadList& taken) {
+    const int slots = taken.slots;
+    std::vector<std::optional<PadDescription>> pads(static_cast<std::size_t>(slots));
+    for (int i = 0; i < slots; ++i) {
+        std::array<int, 4> shape{};
+        const int id_bytes = js_describe_pad(i, shape.data(), nullptr, 0);
+        if (shape[0] == 0) {
+            continue;
+        }
+        std::vector<char> id(static_cast<std::size_t>(id_bytes) + 1);
+        js_describe_pad(i, shape.data(), id.data(), static_cast<int>(id.size()));
+        pads[static_cast<std::size_t>(i)] =
+            PadDescription{id.data(), shape[1] != 0, shape[2], shape[3]};
+    }
+    return pads;
+}
+
+PadReading read_pad(int index, const std::array<AxisSource, 2>& axes,
+                    const std::array<int, 2>& buttons) {
     std::array<double, 4> out{};
-    js_read_pad(index, choice.axes[0], choice.axes[1], choice.buttons[0], choice.buttons[1], out.data());
+    js_read_pad(index, axes[0].from_button ? 1 : 0, axes[0].number, axes[1].from_button ? 1 : 0,
+                axes[1].number, buttons[0], buttons[1], out.data());
     return PadReading{{out[0], out[1]}, {out[2] != 0, out[3] != 0}};
+}
+
+void show_feed(const PadFeed& feed, std::span<const std::string> notes) {
+    std::string lines;
+    for (const std::string& note : notes) {
+        lines += lines.empty() ? "" : "\n";
+        lines += note;
+    }
+    js_show_feed(feed.pad.value_or(-1), feed.wiring.axes[0], feed.wiring.axes[1],
+                 feed.wiring.buttons[0], feed.wiring.buttons[1], lines.c_str());
 }
 
 void put_picture(const std::uint8_t* rgba, int width, int height, int x, int y, int region_width,

@@ -1,6 +1,7 @@
 // Browser key events to KeyStrings: the code table, the keypad and typed characters.
 #include "web/key_map.h"
 
+#include <algorithm>
 #include <array>
 
 #include "machine/cp437_code.h"
@@ -85,7 +86,7 @@ std::optional<char32_t> typed_character(std::string_view key) {
 
 std::optional<KeyString> key_for_event(const KeyEvent& event) {
     const bool alt_graph = event.ctrl && event.alt;
-    if (event.meta || (event.ctrl && !alt_graph)) {
+    if (event.meta || ((event.ctrl || event.alt) && !alt_graph)) {
         return std::nullopt;
     }
     if (const auto key = find(event.code, press_keys)) {
@@ -100,6 +101,11 @@ std::optional<KeyString> key_for_event(const KeyEvent& event) {
     return find(event.code, keypad_keys);
 }
 
-bool browser_keeps(KeyString key) { return key == keys::f11 || key == keys::f12; }
+bool kept_from_browser(KeyString key) {
+    constexpr std::array<KeyString, 11> acted_on = {
+        keys::f1, keys::f2,   keys::f3,    keys::f4,  keys::f5,    keys::up,
+        keys::down, keys::left, keys::right, keys::esc, keys::enter};
+    return std::find(acted_on.begin(), acted_on.end(), key) != acted_on.end();
+}
 
 }  // namespace axisprobe::web

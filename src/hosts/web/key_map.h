@@ -21,12 +21,14 @@ struct KeyEvent {
 
 // The KeyString of a key press, or nothing for a key the PC keyboard did not report
 // (shift, control, ...), a character the code page lacks, or a browser shortcut (with
-// Control or Meta held; Control with Alt is AltGr and still types). The keypad's
-// navigation keys count while Num Lock is off, when their key is not a digit.
+// Control, Alt or Meta held: Back and Forward are Alt with the arrows; Control with Alt
+// is AltGr and still types). The keypad's navigation keys count while Num Lock is off,
+// when their key is not a digit.
 std::optional<KeyString> key_for_event(const KeyEvent& event);
 
-// Whether the browser keeps its own action for a key the program receives: F11 (full
-// screen) and F12 (developer tools) do; every other program key is the program's alone.
-bool browser_keeps(KeyString key);
+// Whether a key the program receives is kept from the browser: only the keys the program
+// acts on (F1 to F5, the arrows, Esc and Enter). Every other key reaches the program and
+// still does what the browser does with it (Tab moves on, F11 is full screen).
+bool kept_from_browser(KeyString key);
 
 }  // namespace axisprobe::web

@@ -1,40 +1,142 @@
-// Joystick A's rules: the query, the choice of pad, the count of an axis value.
+// Joystick A's rules on the page: the address, the pads for the choice rule, the feed and
+// its notes, the pad's keys, the count of an axis value.
 #include "web/pad_rules.h"
 
-#include <charconv>
 #include <cmath>
+#include <variant>
+
+#include "live/device_words.h"
+#include "live/options.h"
 
 namespace axisprobe::web {
 
 namespace {
 
-std::optional<int> whole_number(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 0 || value > 255) {
-        return std::nullopt;
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
     }
-    return value;
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
 }
 
-// "X,Y" as two whole numbers.
-std::optional<std::array<int, 2>> number_pair(std::string_view text) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos) {
+// The address's names for the desktop program's options.
+struct QueryPart {
+    std::string_view name;
+    std::string_view option;
+};
+constexpr std::array<QueryPart, 3> query_parts = {{
+    {"pad", "--joystick"},
+    {"axes", "--axes"},
+    {"buttons", "--buttons"},
+}};
+
+// The standard mapping's buttons by their game-controller names.
+constexpr std::array<std::string_view, 17> standard_buttons = {
+    "a",    "b",     "x",         "y",          "leftshoulder", "rightshoulder",
+    "",     "",      "back",      "start",      "leftstick",    "rightstick",
+    "dpup", "dpdown", "dpleft",   "dpright",    "guide"};
+constexpr std::array<std::string_view, 4> standard_axes = {"leftx", "lefty", "rightx", "righty"};
+constexpr int first_trigger = 6;  // the buttons whose values are the triggers
+constexpr int back_button = 8;
+constexpr int start_button = 9;
+constexpr int dpad_up = 12;
+
+// The pad is named (by place, by its id, or as the one taken before), but none such is in
+// the list.
+std::string absent_words(const live::DeviceChoice& choice) {
+    if (choice.taken) {
+        return "the pad taken before, " + live::quoted_name(choice.taken->name) + ", is not there";
+    }
+    if (choice.index) {
+        return "no pad is at place " + std::to_string(*choice.index);
+    }
+    return "no pad's id holds " + live::quoted_name(choice.name_part);
+}
+
+bool names_a_pad(const live::DeviceChoice& choice) {
+    return choice.taken || choice.index || !choice.name_part.empty();
+}
+
+// What each pad the choice names lacks for it, or that it names none.
+std::vector<std::string> notes_for(const live::DeviceChoice& choice,
+                                   std::span<const std::optional<live::DeviceInfo>> pads) {
+    std::vector<std::string> notes;
+    bool named = false;
+    for (std::size_t i = 0; i < pads.size(); ++i) {
+        const int place = static_cast<int>(i);
+        if (!pads[i] || !live::names_device(choice, place, *pads[i])) {
+            continue;
+        }
+        named = true;
+        if (const std::optional<std::string> lack = live::lack(choice, place, *pads[i])) {
+            notes.push_back("pad " + std::to_string(place) + " " +
+                            live::quoted_name(pads[i]->name) + ": " + *lack);
+        }
+    }
+    if (!named && names_a_pad(choice)) {
+        notes.insert(notes.begin(), absent_words(choice));
+    }
+    return notes;
+}
+
+// The feed for one choice, or nothing when no pad fits it.
+std::optional<PadFeed> fitting(live::DeviceChoice& choice, std::optional<int> in_use,
+                               std::span<const std::optional<live::DeviceInfo>> pads) {
+    const auto present = [&](int place) {
+        return place >= 0 && static_cast<std::size_t>(place) < pads.size() &&
+               pads[static_cast<std::size_t>(place)].has_value();
+    };
+    if (in_use && present(*in_use)) {
+        const live::DeviceInfo& pad = *pads[static_cast<std::size_t>(*in_use)];
+        if (live::names_device(choice, *in_use, pad)) {
+            if (const std::optional<live::Wiring> wiring = live::wiring_for(choice, pad)) {
+                return PadFeed{in_use, *wiring, {}};
+            }
+        }
+    }
+    // An empty slot has no axes, so it never fits.
+    std::vector<live::DeviceInfo> listed;
+    listed.reserve(pads.size());
+    for (const std::optional<live::DeviceInfo>& pad : pads) {
+        listed.push_back(pad.value_or(live::DeviceInfo{}));
+    }
+    const std::optional<std::size_t> chosen = live::choose_device(choice, listed);
+    if (!chosen) {
         return std::nullopt;
     }
-    const auto first = whole_number(text.substr(0, comma));
-    const auto second = whole_number(text.substr(comma + 1));
-    if (!first || !second) {
-        return std::nullopt;
-    }
-    return std::array<int, 2>{*first, *second};
+    live::hold_to(choice, listed[*chosen]);
+    return PadFeed{static_cast<int>(*chosen), *live::wiring_for(choice, listed[*chosen]), {}};
 }
 
 }  // namespace
 
-PadChoice parse_pad_query(std::string_view query) {
-    PadChoice choice;
+std::string percent_decoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+            continue;
+        }
+        if (text[i] == '%' && i + 2 < text.size() && hex_digit(text[i + 1]) >= 0 &&
+            hex_digit(text[i + 2]) >= 0) {
+            out += static_cast<char>(hex_digit(text[i + 1]) * 16 + hex_digit(text[i + 2]));
+            i += 2;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+QueryChoice parse_pad_query(std::string_view query) {
+    QueryChoice result;
     if (query.starts_with('?')) {
         query.remove_prefix(1);
     }
@@ -46,45 +148,134 @@ PadChoice parse_pad_query(std::string_view query) {
         if (eq == std::string_view::npos) {
             continue;
         }
-        const std::string_view name = part.substr(0, eq);
-        const std::string_view value = part.substr(eq + 1);
-        if (name == "pad") {
-            if (const auto pad = whole_number(value)) {
-                choice.pad = *pad;
-            }
-        } else if (name == "axes") {
-            if (const auto axes = number_pair(value)) {
-                choice.axes = *axes;
-            }
-        } else if (name == "buttons") {
-            if (const auto buttons = number_pair(value)) {
-                choice.buttons = *buttons;
+        const std::string name = percent_decoded(part.substr(0, eq));
+        const QueryPart* known = nullptr;
+        for (const QueryPart& row : query_parts) {
+            if (row.name == name) {
+                known = &row;
             }
         }
+        // Other parts are the host's own business.
+        if (known == nullptr) {
+            continue;
+        }
+        // The long form takes any value, even one that starts with a minus.
+        const std::string arg =
+            std::string(known->option) + "=" + percent_decoded(part.substr(eq + 1));
+        const std::string_view args[] = {arg};
+        const auto read = live::parse_options(args);
+        if (const auto* refused = std::get_if<live::OptionError>(&read)) {
+            std::string words = refused->message;
+            if (words.starts_with(known->option)) {
+                words.replace(0, known->option.size(), known->name);
+            }
+            result.refusals.push_back(std::move(words));
+            continue;
+        }
+        const live::DeviceChoice& asked = std::get<live::Options>(read).device;
+        live::DeviceChoice& choice = result.choice;
+        if (known->name == "pad") {
+            choice.index = asked.index;
+            choice.name_part = asked.name_part;
+        } else if (known->name == "axes") {
+            choice.axes = asked.axes;
+        } else {
+            choice.buttons = asked.buttons;
+            choice.buttons_asked = true;
+        }
     }
-    return choice;
+    return result;
 }
 
-bool suits(const PadShape& pad) { return pad.connected && pad.axes >= 2 && pad.buttons >= 1; }
-
-std::optional<int> choose_pad(const PadChoice& choice, std::optional<int> in_use,
-                              std::span<const PadShape> pads) {
-    const auto connected = [&](int index) {
-        return index >= 0 && static_cast<std::size_t>(index) < pads.size() &&
-               pads[static_cast<std::size_t>(index)].connected;
-    };
-    if (choice.pad) {
-        return connected(*choice.pad) ? choice.pad : std::nullopt;
+live::DeviceInfo device_info(const PadDescription& pad) {
+    live::DeviceInfo info;
+    info.name = pad.id;
+    info.axes = pad.axes;
+    info.buttons = pad.buttons;
+    info.game_controller = pad.standard;
+    if (!pad.standard) {
+        return info;
     }
-    if (in_use && connected(*in_use)) {
-        return in_use;
+    for (std::size_t i = 0; i < standard_axes.size() && static_cast<int>(i) < pad.axes; ++i) {
+        info.axis_bindings.push_back({std::string(standard_axes[i]), static_cast<int>(i)});
     }
-    for (std::size_t i = 0; i < pads.size(); ++i) {
-        if (suits(pads[i])) {
-            return static_cast<int>(i);
+    if (pad.buttons > first_trigger + 1) {
+        info.axis_bindings.push_back({"lefttrigger", pad.axes});
+        info.axis_bindings.push_back({"righttrigger", pad.axes + 1});
+        info.axes += 2;
+    }
+    for (std::size_t i = 0; i < standard_buttons.size() && static_cast<int>(i) < pad.buttons; ++i) {
+        if (!standard_buttons[i].empty()) {
+            info.button_bindings.push_back({std::string(standard_buttons[i]), static_cast<int>(i)});
         }
     }
-    return std::nullopt;
+    return info;
+}
+
+AxisSource axis_source(const PadDescription& pad, int axis) {
+    if (pad.standard && axis >= pad.axes && pad.buttons > first_trigger + 1) {
+        return AxisSource{true, first_trigger + (axis - pad.axes)};
+    }
+    return AxisSource{false, axis};
+}
+
+PadFeed feed_for(live::DeviceChoice& choice, std::optional<int> in_use,
+                 std::span<const std::optional<live::DeviceInfo>> pads) {
+    if (std::optional<PadFeed> feed = fitting(choice, in_use, pads)) {
+        return *feed;
+    }
+    PadFeed feed;
+    feed.notes = notes_for(choice, pads);
+    live::DeviceChoice any_pad = choice;
+    any_pad.index.reset();
+    any_pad.name_part.clear();
+    any_pad.taken.reset();
+    for (live::DeviceChoice fallback : {any_pad, live::DeviceChoice{}}) {
+        if (fallback == choice) {
+            continue;
+        }
+        if (const std::optional<PadFeed> fallen = fitting(fallback, in_use, pads)) {
+            feed.pad = fallen->pad;
+            feed.wiring = fallen->wiring;
+            return feed;
+        }
+    }
+    return feed;
+}
+
+std::vector<KeyString> keys_for_presses(std::span<const std::uint32_t> newly_pressed,
+                                        const PadFeed& feed, bool standard_in_use,
+                                        bool any_key_screen) {
+    std::vector<KeyString> keys;
+    if (any_key_screen) {
+        for (const std::uint32_t pressed : newly_pressed) {
+            if (pressed != 0) {
+                keys.push_back(keys::enter);
+                break;
+            }
+        }
+        return keys;
+    }
+    if (!feed.pad || !standard_in_use ||
+        static_cast<std::size_t>(*feed.pad) >= newly_pressed.size()) {
+        return keys;
+    }
+    const std::uint32_t pressed = newly_pressed[static_cast<std::size_t>(*feed.pad)];
+    const std::array<std::pair<int, KeyString>, 6> buttons = {{
+        {start_button, keys::enter},
+        {back_button, keys::esc},
+        {dpad_up, keys::up},
+        {dpad_up + 1, keys::down},
+        {dpad_up + 2, keys::left},
+        {dpad_up + 3, keys::right},
+    }};
+    for (const auto& [button, key] : buttons) {
+        const bool fire = button == feed.wiring.buttons[0] || button == feed.wiring.buttons[1];
+        if (!fire && (pressed >> button & 1U) != 0) {
+            keys.push_back(key);
+        }
+    }
+    return keys;
 }
 
 std::int16_t count_of(double value) {

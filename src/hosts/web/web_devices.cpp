@@ -18,13 +18,15 @@ bool on_key_down(const KeyEvent& event, void* devices) {
 
 // The day-time line starts at the page's start, from the browser's clock; the clock-tick
 // instants are counted on it, so a change of the wall clock moves none.
-WebDevices::WebDevices(PadChoice choice, std::function<void()> before_turn)
+WebDevices::WebDevices(std::function<void()> before_turn, std::function<bool()> any_key_screen)
     : LiveHost(),
       LiveDevices(static_cast<LiveHost&>(*this), browser::local_time_of_day_us(), timing),
       before_turn_(std::move(before_turn)),
+      any_key_screen_(std::move(any_key_screen)),
       real_us_(browser::steady_us()),
       clock_(real_us_),
-      choice_(choice) {
+      query_(parse_pad_query(browser::page_query())),
+      choice_generation_(browser::choice_generation()) {
     browser::listen_for_keys(&on_key_down, this);
     read_pads();
 }
@@ -37,7 +39,7 @@ bool WebDevices::key_down(const KeyEvent& event) {
         return false;
     }
     take_key(*key);
-    return !browser_keeps(*key);
+    return kept_from_browser(*key);
 }
 
 std::int64_t WebDevices::now_us() {
@@ -47,21 +49,76 @@ std::int64_t WebDevices::now_us() {
 
 void WebDevices::read_pads() {
     last_pad_read_us_ = real_us_;
-    std::array<PadShape, 16> shapes{};
-    const int listed = browser::take_pads(shapes);
-    pad_ = choose_pad(choice_, pad_,
-                      std::span<const PadShape>(shapes.data(), static_cast<std::size_t>(listed)));
-    if (hint_shown_ != !pad_) {
-        hint_shown_ = !pad_;
-        browser::show_pad_hint(hint_shown_);
+    const browser::PadList list = browser::take_pads();
+    bool changed = false;
+    bool chosen_anew = false;
+    if (const int generation = browser::choice_generation(); generation != choice_generation_) {
+        choice_generation_ = generation;
+        query_ = parse_pad_query(browser::page_query());
+        changed = chosen_anew = true;
     }
-    if (pad_) {
-        const browser::PadReading reading = browser::read_pad(*pad_, choice_);
+    if (list.generation != pads_generation_) {
+        pads_generation_ = list.generation;
+        pads_ = browser::describe_pads(list);
+        changed = true;
+    }
+    if (changed) {
+        feed_again(chosen_anew);
+    }
+    take_pad_keys(list);
+    if (feed_.pad) {
+        const PadDescription& pad = *pads_[static_cast<std::size_t>(*feed_.pad)];
+        const std::array<AxisSource, 2> axes = {axis_source(pad, feed_.wiring.axes[0]),
+                                                axis_source(pad, feed_.wiring.axes[1])};
+        const browser::PadReading reading =
+            browser::read_pad(*feed_.pad, axes, feed_.wiring.buttons);
         axes_ = reading.axes;
         buttons_ = reading.buttons;
     } else {
         axes_ = {NAN, NAN};
         buttons_ = {false, false};
+    }
+}
+
+void WebDevices::feed_again(bool chosen_anew) {
+    std::vector<std::optional<live::DeviceInfo>> infos;
+    infos.reserve(pads_.size());
+    for (const std::optional<PadDescription>& pad : pads_) {
+        infos.push_back(pad ? std::optional(device_info(*pad)) : std::nullopt);
+    }
+    // The pad in use stays only while the choice does.
+    PadFeed feed = feed_for(query_.choice, chosen_anew ? std::nullopt : feed_.pad, infos);
+    if (feed_shown_ && feed == feed_) {
+        return;
+    }
+    feed_ = std::move(feed);
+    feed_shown_ = true;
+    std::vector<std::string> notes = query_.refusals;
+    notes.insert(notes.end(), feed_.notes.begin(), feed_.notes.end());
+    browser::show_feed(feed_, notes);
+    if (hint_shown_ != !feed_.pad) {
+        hint_shown_ = !feed_.pad;
+        browser::show_pad_hint(hint_shown_);
+    }
+}
+
+void WebDevices::take_pad_keys(const browser::PadList& list) {
+    const bool any_key = any_key_screen_ && any_key_screen_();
+    std::array<std::uint32_t, browser::most_pads> newly{};
+    for (std::size_t i = 0; i < newly.size(); ++i) {
+        const std::uint32_t now = static_cast<int>(i) < list.slots ? list.pressed[i] : 0;
+        newly[i] = now & ~pressed_[i];
+        pressed_[i] = now;
+    }
+    const bool standard = feed_.pad && pads_[static_cast<std::size_t>(*feed_.pad)]->standard;
+    for (const KeyString key : keys_for_presses(
+             std::span<const std::uint32_t>(newly.data(), static_cast<std::size_t>(list.slots)),
+             feed_, standard, any_key)) {
+        take_key(key);
+    }
+    // A tap where the screen asks for more than a key is no key.
+    if (browser::take_taps() > 0 && any_key) {
+        take_key(keys::enter);
     }
 }
 

@@ -1,15 +1,18 @@
 // The page's devices: the live device rules fed by the browser: the keyboard from the
-// page's key events, joystick A from the Gamepad API, the paced clock and Web Audio. Waits
-// move the paced clock on; the page sleeps when it runs a frame ahead, and every sleep or
-// yield lets the browser run (key events, frames, audio).
+// page's key events (and from taps and pad buttons where a key is all that is asked for),
+// joystick A from the Gamepad API as the page's address chooses it, the paced clock and
+// Web Audio. Waits move the paced clock on; the page sleeps when it runs a frame ahead,
+// and every sleep or yield lets the browser run (key events, frames, audio).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "machine/live_devices.h"
+#include "web/browser.h"
 #include "web/key_map.h"
 #include "web/pad_rules.h"
 #include "web/paced_clock.h"
@@ -18,9 +21,12 @@ namespace axisprobe::web {
 
 class WebDevices final : private LiveHost, public LiveDevices {
 public:
-    // Listens to the page's key presses from now until destroyed. before_turn, when given,
-    // is called before every turn the browser gets (the display asks for its frame).
-    WebDevices(PadChoice choice, std::function<void()> before_turn);
+    // Listens to the page's key presses from now until destroyed, and reads the address's
+    // choice of pad. before_turn, when given, is called before every turn the browser gets
+    // (the display asks for its frame); any_key_screen tells whether the screen shown only
+    // waits for a key (the title and the exit screen), where a tap on the picture or any
+    // pad's button is one.
+    WebDevices(std::function<void()> before_turn, std::function<bool()> any_key_screen);
     ~WebDevices() override;
     WebDevices(const WebDevices&) = delete;
     WebDevices& operator=(const WebDevices&) = delete;
@@ -47,16 +53,26 @@ private:
     std::int64_t time_of_day_us() override { return day_time_us(now_us()); }
 
     void read_pads();
+    // Which pad feeds the program, again, after the list or (chosen_anew) the address's
+    // choice changed.
+    void feed_again(bool chosen_anew);
+    void take_pad_keys(const browser::PadList& list);
     // Sleeps when the clock has run a frame ahead, or yields when the page has run its
     // budget without.
     void pace();
 
     std::function<void()> before_turn_;
+    std::function<bool()> any_key_screen_;
     std::int64_t real_us_;  // the browser's clock at the last reading
     PacedClock clock_;
-    PadChoice choice_;
-    std::optional<int> pad_;
+    QueryChoice query_;
+    int choice_generation_ = 0;
+    std::optional<int> pads_generation_;
+    std::vector<std::optional<PadDescription>> pads_;
+    PadFeed feed_;
+    bool feed_shown_ = false;
     bool hint_shown_ = false;
+    std::array<std::uint32_t, browser::most_pads> pressed_{};
     std::array<double, 2> axes_{};
     std::array<bool, 2> buttons_{false, false};
     std::int64_t last_pad_read_us_ = 0;  // real time

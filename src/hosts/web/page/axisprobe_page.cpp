@@ -1,5 +1,5 @@
 // The AXISPROBE page: the program on the canvas and the browser's devices; when it ends,
-// the canvas is cleared and the page says so.
+// the canvas is cleared and the page says so (and offers to start again).
 #include <emscripten.h>
 
 #include <string>
@@ -8,7 +8,6 @@
 #include "machine/font.h"
 #include "machine/screen.h"
 #include "machine/utf8.h"
-#include "web/browser.h"
 #include "web/pad_rules.h"
 #include "web/web_devices.h"
 #include "web/web_display.h"
@@ -36,13 +35,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* axisprobe_screen_text() {
     return text.c_str();
 }
 
+// An axis value's count, for the devices panel (Module._axisprobe_count_of(value)).
+extern "C" EMSCRIPTEN_KEEPALIVE int axisprobe_count_of(double value) {
+    return axisprobe::web::count_of(value);
+}
+
+// Where the page reads a pad's axis from (Module._axisprobe_pad_axis(...)): -1 for the
+// browser's axis of that number, the button whose value it is (a trigger), or -2 when the
+// page gives the pad no such axis.
+extern "C" EMSCRIPTEN_KEEPALIVE int axisprobe_pad_axis(int standard, int axes, int buttons,
+                                                       int axis) {
+    using namespace axisprobe::web;
+    const PadDescription pad{{}, standard != 0, axes, buttons};
+    if (axis < 0 || axis >= device_info(pad).axes) {
+        return -2;
+    }
+    const AxisSource source = axis_source(pad, axis);
+    return source.from_button ? source.number : -1;
+}
+
 int main() {
     using namespace axisprobe::web;
     WebDisplay display;
     axisprobe::Screen screen(display);
     display.attach(screen);
     shown_screen = &screen;
-    WebDevices devices(parse_pad_query(browser::page_query()), [&] { display.before_yield(); });
+    // The title and the exit screen are the text-mode screens, and both wait for any key.
+    WebDevices devices([&] { display.before_yield(); },
+                       [&] { return screen.mode() == axisprobe::Mode::text; });
     const int status = axisprobe::run_program(screen, devices);
     shown_screen = nullptr;
     display.end();
