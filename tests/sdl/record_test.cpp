@@ -4,9 +4,10 @@
 // program's latch saw them, and end on a hang-up as on a quit.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -25,6 +26,7 @@
 #include "scripted/scripted_devices.h"
 #include "sdl/sdl_devices.h"
 #include "sdl_rig.h"
+#include "system/system.h"
 
 namespace axisprobe::record {
 namespace {
@@ -53,7 +55,7 @@ Scenario parsed(const std::string& text) {
 
 fs::path fresh_folder() {
     const fs::path dir = fs::temp_directory_path() /
-                         ("axisprobe-record-" + std::to_string(::getpid()) + "-" +
+                         ("axisprobe-record-" + std::to_string(system::process_id()) + "-" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -232,6 +234,8 @@ TEST_F(RecordFolder, WithoutADisplayTheReplayIsRefusedTheSameScreens) {
     EXPECT_EQ(s.end_us, 0);
 }
 
+// Windows has no file-size limit to cut a write short; a full disk cuts it the same way.
+#ifndef _WIN32
 // A line that does not fit whole is taken back, the recording stops there, and the end
 // line still goes after the last whole line when it fits. A file-size limit cuts the
 // fourth of six 23-byte lines after 20 bytes, room for the 13 of the end line; the
@@ -273,6 +277,7 @@ TEST_F(RecordFolder, ALineCutShortIsTakenBackAndTheEndFollowsTheLastWholeOne) {
                                    "at 0.003000 axis x 103\n"
                                    "end 0.003000\n");
 }
+#endif
 
 // A file that is no longer the one under its name: the recording stops at the first
 // write after, says so at once and adds nothing more; a moved file still gets its end.
@@ -403,6 +408,8 @@ TEST_F(LiveRecording, TheDevicesWriteTheLinesOutAsTheProgramGoesOn) {
     EXPECT_NE(written.find("key F3\n"), std::string::npos) << written;
 }
 
+// A hang-up is POSIX's; Windows's console close comes as a console event instead.
+#ifndef _WIN32
 TEST_F(LiveRecording, AHangUpEndsTheSessionAsAQuitDoes) {
     struct sigaction now {};
     ASSERT_EQ(::sigaction(SIGHUP, nullptr, &now), 0);
@@ -417,6 +424,7 @@ TEST_F(LiveRecording, AHangUpEndsTheSessionAsAQuitDoes) {
     ASSERT_EQ(s.events.size(), 1U);
     EXPECT_GE(s.end_us, s.events[0].time_us);
 }
+#endif
 
 TEST_F(LiveRecording, AxisCountsAreRecordedWhenTheyChangeAndSilenceWhenTheStickGoes) {
     stick->axis(0, 0);
