@@ -79,16 +79,22 @@ struct RecordFolder : ::testing::Test {
 
 TEST_F(RecordFolder, AnyNameAlreadyTakenIsRefusedAndLeftAlone) {
     const fs::path existing = dir / "existing.scn";
-    std::ofstream(existing) << "keep me\n";
+    std::ofstream(existing, std::ios::binary) << "keep me\n";
+    const fs::path folder = dir / "folder.scn";
+    fs::create_directory(folder);
+    std::vector<fs::path> taken_names = {existing, folder};
+    const fs::path target = dir / "planted-target";
+    // MinGW's library makes no links (tests/windows/run gives the Windows program a
+    // dangling one made on Linux).
+#ifndef _WIN32
     const fs::path link_to_file = dir / "link.scn";
     fs::create_symlink(existing, link_to_file);
     const fs::path dangling = dir / "dangling.scn";
-    const fs::path target = dir / "planted-target";
     fs::create_symlink(target, dangling);
-    const fs::path folder = dir / "folder.scn";
-    fs::create_directory(folder);
+    taken_names.insert(taken_names.end(), {link_to_file, dangling});
+#endif
 
-    for (const fs::path& taken : {existing, link_to_file, dangling, folder}) {
+    for (const fs::path& taken : taken_names) {
         const auto made = Recorder::create(taken.string());
         ASSERT_TRUE(std::holds_alternative<std::string>(made)) << taken;
         EXPECT_EQ(std::get<std::string>(made),
@@ -288,15 +294,26 @@ TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
         void (*lose)(const fs::path& file, const fs::path& elsewhere);
         const char* reason;
     };
+    // A name whose escape sequence a message must not pass on; Windows takes no control
+    // characters in a name.
+#ifdef _WIN32
+    const char* const replaced = "replaced.scn";
+#else
+    const char* const replaced = "odd\x1b[2J.scn";
+#endif
     const Case cases[] = {
+        // Wine keeps an open file that was deleted under its name until it is closed, and
+        // tells no delete pending: not built for Windows, as it cannot be tried here.
+#ifndef _WIN32
         {"deleted.scn", [](const fs::path& file, const fs::path&) { fs::remove(file); },
          "the file was deleted"},
+#endif
         {"moved.scn", [](const fs::path& file, const fs::path& elsewhere) { fs::rename(file, elsewhere); },
          "the file is no longer under its name (moved or replaced)"},
-        {"odd\x1b[2J.scn",
+        {replaced,
          [](const fs::path& file, const fs::path& elsewhere) {
              fs::rename(file, elsewhere);
-             std::ofstream(file) << "another file\n";
+             std::ofstream(file, std::ios::binary) << "another file\n";
          },
          "the file is no longer under its name (moved or replaced)"},
     };
@@ -328,7 +345,7 @@ TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
             EXPECT_EQ(parsed(text).end_us, 100'000);
         }
     }
-    EXPECT_EQ(read_text(dir / "odd\x1b[2J.scn"), "another file\n");
+    EXPECT_EQ(read_text(dir / replaced), "another file\n");
 }
 
 // The live devices feeding a recorder.
