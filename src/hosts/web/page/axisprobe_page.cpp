@@ -8,6 +8,7 @@
 #include "machine/font.h"
 #include "machine/screen.h"
 #include "machine/utf8.h"
+#include "monitor/lower_panel.h"
 #include "web/browser.h"
 #include "web/pad_rules.h"
 #include "web/web_devices.h"
@@ -41,6 +42,10 @@ int main() {
     WebDisplay display;
     axisprobe::Screen screen(display);
     display.attach(screen);
+    // The rate read-out changes every twenty passes; alone, it is shown a few times a second.
+    const axisprobe::BlankBlock& rate = axisprobe::sample_rate_value;
+    display.set_quiet_cells(
+        QuietCells{rate.first_row, rate.last_row, rate.column, rate.column + rate.blanks - 1});
     shown_screen = &screen;
     WebDevices devices(parse_pad_query(browser::page_query()), [&] { display.before_yield(); });
     const int status = axisprobe::run_program(screen, devices);
