@@ -1,5 +1,5 @@
-// The page's display: animation frames asked for on change (or after a wait), the size
-// the canvas is shown at, and the canvas presents.
+// The page's display: changes taken when due, animation frames asked for new pixels, the
+// size the canvas is shown at, and the canvas presents.
 #include "web/web_display.h"
 
 #include <emscripten.h>
@@ -9,6 +9,11 @@
 // Called in the animation frame the display asked for.
 extern "C" EMSCRIPTEN_KEEPALIVE void axisprobe_frame(void* display) {
     static_cast<axisprobe::web::WebDisplay*>(display)->frame();
+}
+
+// Called when a change that had to wait is due.
+extern "C" EMSCRIPTEN_KEEPALIVE void axisprobe_due(void* display) {
+    static_cast<axisprobe::web::WebDisplay*>(display)->due();
 }
 
 // Called when the canvas is shown at another size, in device pixels.
@@ -21,19 +26,19 @@ namespace axisprobe::web {
 namespace {
 
 // clang-format off
-// A frame comes back only to the display that is still the page's, and only for the last
-// ask (an ask for the next frame overtakes one for later).
-EM_JS(void, js_ask_frame, (void* display, int delay_ms), {
+// A frame, and a timer, come back only to the display that is still the page's.
+EM_JS(void, js_ask_frame, (void* display), {
     Module.axisprobeDisplay = display;
-    var ask = Module.axisprobeFrameAsk = (Module.axisprobeFrameAsk || 0) + 1;
-    var frame = function() {
-        requestAnimationFrame(function() {
-            if (Module.axisprobeDisplay === display && Module.axisprobeFrameAsk === ask) {
-                Module._axisprobe_frame(display);
-            }
-        });
-    };
-    if (delay_ms > 0) setTimeout(frame, delay_ms); else frame();
+    requestAnimationFrame(function() {
+        if (Module.axisprobeDisplay === display) Module._axisprobe_frame(display);
+    });
+});
+
+EM_JS(void, js_ask_timer, (void* display, int delay_ms), {
+    Module.axisprobeDisplay = display;
+    setTimeout(function() {
+        if (Module.axisprobeDisplay === display) Module._axisprobe_due(display);
+    }, delay_ms);
 });
 
 // The canvas's size in device pixels (its CSS size times the device pixel ratio, as the
@@ -94,41 +99,62 @@ bool WebDisplay::can_show_mode(Mode /*mode*/) { return true; }
 
 bool WebDisplay::can_show_grid(Mode /*mode*/, int /*columns*/, int /*rows*/) { return true; }
 
-std::int64_t WebDisplay::wait_us() const {
-    return must_present_ ? 0 : pace_.wait_us(*screen_, browser::steady_us());
+void WebDisplay::take_changes() {
+    if (screen_ == nullptr || !(must_take_ || screen_->has_changes())) {
+        return;
+    }
+    const std::int64_t now_us = browser::steady_us();
+    const std::int64_t wait_us = must_take_ ? 0 : pace_.wait_us(*screen_, now_us);
+    if (wait_us > 0) {
+        if (!timer_asked_) {
+            timer_asked_ = true;
+            js_ask_timer(this, static_cast<int>((wait_us + 999) / 1000));
+        }
+        return;
+    }
+    const int width = picture_.width();
+    const int height = picture_.height();
+    must_take_ = false;
+    const ChangedRegions& regions = picture_.update(*screen_);
+    if (regions.empty()) {
+        return;
+    }
+    pace_.presented(now_us);
+    if (picture_.width() != width || picture_.height() != height) {
+        to_put_.clear();  // the regions of a picture of another size
+    }
+    for (const Region& region : regions) {
+        to_put_.add(region);
+    }
 }
 
 void WebDisplay::before_yield() {
-    if (ended_ || asked_ == Asked::next_frame || !picture_changed()) {
+    if (ended_) {
         return;
     }
-    const std::int64_t wait = wait_us();
-    if (asked_ == Asked::later && wait > 0) {
-        return;  // the frame already asked for comes in time
+    take_changes();
+    if (!to_put_.empty() && !frame_asked_) {
+        frame_asked_ = true;
+        js_ask_frame(this);
     }
-    asked_ = wait > 0 ? Asked::later : Asked::next_frame;
-    js_ask_frame(this, static_cast<int>((wait + 999) / 1000));
+}
+
+void WebDisplay::due() {
+    timer_asked_ = false;
+    before_yield();
 }
 
 void WebDisplay::frame() {
-    asked_ = Asked::none;
-    if (ended_ || !picture_changed()) {
+    frame_asked_ = false;
+    if (ended_ || to_put_.empty()) {
         return;
     }
-    if (wait_us() > 0) {
-        before_yield();
-        return;
-    }
-    must_present_ = false;
-    pace_.presented(browser::steady_us());
-    const ChangedRegions& regions = picture_.update(*screen_);
-    for (const Region& region : regions) {
+    for (const Region& region : to_put_) {
         browser::put_picture(picture_.rgba(), picture_.width(), picture_.height(), region.x,
                              region.y, region.width, region.height);
     }
-    if (!regions.empty()) {
-        ++presents_;
-    }
+    to_put_.clear();
+    ++presents_;
 }
 
 void WebDisplay::shown_at(int width, int height) {
@@ -141,8 +167,7 @@ void WebDisplay::shown_at(int width, int height) {
     picture_.show_at(width, height);
     if (picture_.scaled_down() != was_scaled ||
         (picture_.scaled_down() && (width != was_width || height != was_height))) {
-        must_present_ = true;
-        asked_ = Asked::none;  // whatever was asked, the next frame shows the new size
+        must_take_ = true;
         before_yield();
     }
 }

@@ -1,8 +1,8 @@
 // The page's display: the canvas "screen" showing the Screen's picture at its own pixel
 // size, or scaled down to the size it is shown at when that is below 640 x 480 device
-// pixels. A changed picture asks for one animation frame, in which only the regions that
-// changed are redrawn; an unchanged one costs the browser no frames at all, and a change
-// of the quiet cells alone (the rate read-out) waits for its turn a few times a second.
+// pixels. New pixels ask for one animation frame, in which only the regions that changed
+// are redrawn; an unchanged picture costs the browser no frames at all, and a change of
+// the quiet cells alone (the rate read-out) waits for its turn, ten times a second.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +32,15 @@ public:
     bool can_show_mode(Mode mode) override;
     bool can_show_grid(Mode mode, int columns, int rows) override;
 
-    // Before the page gives the browser its turn: asks for an animation frame when the
-    // screen changed since the last one (later, when only the quiet cells did).
+    // Before the page gives the browser its turn: takes the screen's changes into the
+    // canvas picture when they are due (a change of the quiet cells alone waits, and a
+    // timer brings it back when its turn comes) and asks for an animation frame when
+    // there are new pixels to put on the canvas.
     void before_yield();
-    // The animation frame: the canvas gets what changed since the last one.
+    // The animation frame: the canvas gets the new pixels taken since the last one.
     void frame();
+    // The timer asked for a change that had to wait.
+    void due();
     // The canvas is now shown at width x height device pixels.
     void shown_at(int width, int height);
     // No more frames; the canvas is cleared and the page shows its closing message.
@@ -45,20 +49,16 @@ public:
     std::uint64_t presents() const { return presents_; }
 
 private:
-    enum class Asked : std::uint8_t { none, next_frame, later };
-
-    bool picture_changed() const {
-        return screen_ != nullptr && (must_present_ || screen_->has_changes());
-    }
-    // How long the changes may wait before they are presented (0: the next frame).
-    std::int64_t wait_us() const;
+    void take_changes();
 
     Screen* screen_ = nullptr;
     CanvasPicture picture_;
     PresentPace pace_;
+    ChangedRegions to_put_;  // regions of the picture taken and not yet on the canvas
     std::uint64_t presents_ = 0;
-    bool must_present_ = true;  // the whole picture, the first time and at a new size
-    Asked asked_ = Asked::none;
+    bool must_take_ = true;  // the whole picture, the first time and at a new size
+    bool frame_asked_ = false;
+    bool timer_asked_ = false;
     bool ended_ = false;
 };
 
