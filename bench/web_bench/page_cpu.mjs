@@ -1,7 +1,11 @@
-// The page in headless Chromium with a fake gamepad at rest: the CPU the browser uses
-// while the program waits at its title and while the monitor runs, as a share of one
-// core (all the browser's processes, and its page's renderer alone), and the sample rates
-// the monitor shows (their harmonic mean). Prints one JSON object.
+// The page in headless Chromium with a fake gamepad: the CPU the browser uses while the
+// program waits at its title, while the monitor runs with the pad at rest and while the
+// stick moves, each against a baseline page that redraws a 640 x 480 canvas every frame,
+// measured in turn in each of five rounds (their medians, and the median of each round's
+// ratio); as a share of one core (all the browser's processes, and the page's renderer
+// alone), with the animation frames each asked for a second; and the sample rates the
+// monitor shows at rest (their harmonic mean). Prints one JSON object. Run it pinned to
+// the same CPUs throughout (bench/web_bench/run does), so that the ratios compare.
 //   node page_cpu.mjs PAGE-FOLDER [SECONDS]
 import fs from 'node:fs';
 import http from 'node:http';
@@ -16,10 +20,40 @@ const folder = path.resolve(process.argv[2] || 'build/web');
 const seconds = Number(process.argv[3] || 10);
 const tick = 100;  // clock ticks a second of /proc/PID/stat (USER_HZ)
 
+const rounds = 5;
+
+// The baseline: a 640 x 480 canvas shown at the program's canvas's CSS size (?w=&h=),
+// every pixel of it new in every animation frame.
+const baselinePage = `<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>baseline</title><style>
+html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
+body { display: flex; align-items: center; justify-content: center; }
+canvas { display: block; image-rendering: pixelated; }
+</style></head><body><canvas id="c" width="640" height="480"></canvas><script>
+const query = new URLSearchParams(location.search);
+const canvas = document.getElementById('c');
+canvas.style.width = query.get('w') + 'px';
+canvas.style.height = query.get('h') + 'px';
+const context = canvas.getContext('2d', {alpha: false});
+const image = context.createImageData(640, 480);
+const pixels = new Uint32Array(image.data.buffer);
+let n = 0;
+function frame() {
+  ++n;
+  for (let i = 0; i < pixels.length; ++i) pixels[i] = 0xFF000000 | (((i >> 3) + n) & 15) * 0x111111;
+  context.putImageData(image, 0, 0);
+  requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+</script></body></html>`;
+
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.svg': 'image/svg+xml'};
 const server = http.createServer((request, response) => {
   const name = new URL(request.url, 'http://localhost').pathname;
+  if (name === '/baseline.html') {
+    return response.writeHead(200, {'Content-Type': 'text/html'}).end(baselinePage);
+  }
   const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
   if (!file.startsWith(folder) || !fs.existsSync(file)) return response.writeHead(404).end();
   response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
@@ -78,23 +112,91 @@ async function cpuShare(duration_s) {
   return {all_percent: share(used), renderer_percent: share(used.filter((_, i) => isRenderer(pids[i])))};
 }
 
-const page = await browser.newPage();
-await page.setViewport({width: 1024, height: 800});
-await page.evaluateOnNewDocument(() => {
-  const button = () => ({pressed: false, value: 0, touched: false});
-  const pad = {id: 'Fake pad (bench)', index: 0, connected: true, mapping: 'standard',
-               timestamp: 0, axes: [0, 0], buttons: [button(), button()]};
-  navigator.getGamepads = () => [pad, null, null, null];
-});
-await page.goto(`http://127.0.0.1:${server.address().port}/`);
+// The animation frames a page asked for since the last call, a second.
+const framesAsked = async (page, since_s) => {
+  const asked = await page.evaluate(() => {
+    const n = window.benchFramesAsked;
+    window.benchFramesAsked = 0;
+    return n;
+  });
+  return Math.round(10 * asked / since_s) / 10;
+};
+async function measure(page, duration_s) {
+  await framesAsked(page, 1);
+  const share = await cpuShare(duration_s);
+  return {...share, frames_a_second: await framesAsked(page, duration_s)};
+}
+
+async function openPage(url) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1024, height: 800});
+  await page.evaluateOnNewDocument(() => {
+    const button = () => ({pressed: false, value: 0, touched: false});
+    const pad = {id: 'Fake pad (bench)', index: 0, connected: true, mapping: 'standard',
+                 timestamp: 0, axes: [0, 0], buttons: [button(), button()]};
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.benchPad = pad;
+    window.benchFramesAsked = 0;
+    const ask = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = callback => { ++window.benchFramesAsked; return ask(callback); };
+  });
+  await page.goto(url);
+  return page;
+}
+const settle = () => new Promise(resolve => setTimeout(resolve, 1000));
+
+const base = `http://127.0.0.1:${server.address().port}/`;
+const measured = [];
+let page;
+for (let round = 0; round < rounds; ++round) {
+  page = await openPage(base);
+  await page.waitForFunction(() => Module.screenText().includes('hit any key'));
+  const shown = await page.$eval('#screen', canvas => [canvas.style.width, canvas.style.height]);
+  await settle();
+  const title = await measure(page, seconds);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => Module.screenText().includes('Sample Rate Hz : '));
+  await settle();
+  const rest = await measure(page, seconds);
+  // The stick swept round its range all the time, its reading new some sixty times a second.
+  await page.evaluate(() => {
+    window.benchMove = setInterval(() => {
+      const t = performance.now() / 1000;
+      window.benchPad.axes = [Math.sin(2.1 * t), Math.cos(1.3 * t)];
+      ++window.benchPad.timestamp;
+    }, 16);
+  });
+  await settle();
+  const moving = await measure(page, seconds);
+  await page.evaluate(() => {
+    clearInterval(window.benchMove);
+    window.benchPad.axes = [0, 0];
+  });
+  await page.close();
+
+  const baselinePage = await openPage(`${base}baseline.html?w=${parseFloat(shown[0])}&h=${parseFloat(shown[1])}`);
+  await settle();
+  const baseline = await measure(baselinePage, seconds);
+  await baselinePage.close();
+  measured.push({baseline, title_wait: title, monitor_at_rest: rest, monitor_moving: moving});
+}
+const median = values => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+const medianOf = (key, field) => median(measured.map(r => r[key][field]));
+const summary = key => ({all_percent: medianOf(key, 'all_percent'),
+                         renderer_percent: medianOf(key, 'renderer_percent'),
+                         frames_a_second: medianOf(key, 'frames_a_second')});
+const ratio = key => Math.round(1000 * median(measured.map(r => r[key].all_percent /
+                                                                r.baseline.all_percent))) / 1000;
+
+// The monitor again, the pad at rest, for its rates alone.
+page = await openPage(base);
 await page.waitForFunction(() => Module.screenText().includes('hit any key'));
-await new Promise(resolve => setTimeout(resolve, 1000));
-const title = await cpuShare(seconds);
 await page.keyboard.press('Enter');
 await page.waitForFunction(() => Module.screenText().includes('Sample Rate Hz : '));
-await new Promise(resolve => setTimeout(resolve, 1000));
-const monitor = await cpuShare(seconds);
-
+await settle();
 // The rate read-out, read every 50 ms. Each reading stands for twenty passes, so each is
 // shown about as long as the next: reading at even times weighs them alike.
 const rates = [];
@@ -113,7 +215,11 @@ while (Date.now() < end) {
 const mean = rates.length / rates.reduce((a, b) => a + 1 / b, 0);
 
 console.log(JSON.stringify({
-  seconds, title_wait: title, monitor_at_rest: monitor,
+  seconds, rounds: measured,
+  baseline: summary('baseline'), title_wait: summary('title_wait'),
+  monitor_at_rest: summary('monitor_at_rest'), monitor_moving: summary('monitor_moving'),
+  ratios: {title_wait: ratio('title_wait'), monitor_at_rest: ratio('monitor_at_rest'),
+           monitor_moving: ratio('monitor_moving')},
   monitor_rate_mean: Math.round(mean * 10) / 10, monitor_rate_readings: rates.length,
   clock_at_start_s: clockAtStart,
 }));

@@ -4,19 +4,25 @@
 //
 //   window-picture compare GOLDEN.png SAVE.png [ALLOW_W ALLOW_H]
 //       The window's picture must equal GOLDEN (stretched to 640 x 480 as the window
-//       shows a text mode, then by the window's whole scale). Differences are allowed only
-//       inside one box of at most ALLOW_W x ALLOW_H picture pixels (a live read-out).
-//       The window's picture is saved to SAVE.png. Status 0 equal, 1 different, 2 failure.
+//       shows a text mode, then by the window's whole scale, or below 640 x 480 scaled down
+//       as the window scales it, the window then 4:3). Differences are allowed only inside
+//       one box of at most ALLOW_W x ALLOW_H picture pixels (a live read-out; scaled down,
+//       the box may be a shown pixel wider on each side). The window's picture is saved to
+//       SAVE.png. Status 0 equal, 1 different, 2 failure.
 //   window-picture save SAVE.png
-//       Saves the window's picture to SAVE.png, as compare does.
+//       Saves the window's picture to SAVE.png, as compare does: indexed colour when it
+//       holds the palette's colours only, else RGB.
 //   window-picture compare-saved GOLDEN.png SAVED.png [ALLOW_W ALLOW_H]
 //       As compare, with the window's picture saved before (the window may be gone).
 //   window-picture make DIR
 //       Writes DIR/title.png, monitor.png (no stick) and exit.png as the window shows them.
+//   window-picture scale GOLDEN.png WIDTH HEIGHT OUT.png
+//       Writes GOLDEN as a 4:3 window of WIDTH x HEIGHT below 640 x 480 shows it (RGB).
 //   window-picture close
 //       Asks the window to close, as a window manager's close button does.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -33,10 +39,20 @@
 #include "picture/png_image.h"
 #include "harness/run.h"
 #include "machine/frame.h"
+#include "machine/palette.h"
+#include "machine/scale_down.h"
+#include "sdl/sdl_display.h"
 
 namespace {
 
 using axisprobe::session::IndexedPicture;
+
+// A picture as the window shows it: 0xRRGGBB pixels, row by row.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
 
 // The window whose title is name, or name and a colon and what follows ("AXISPROBE: no
 // joystick": the program's window names the stick it uses after its own name).
@@ -70,14 +86,14 @@ std::optional<Window> find_window(Display* x, Window root, const char* name) {
     return found;
 }
 
-// The window's pixels as colour indices; a colour outside the palette reads 255.
-std::optional<IndexedPicture> window_picture(const char* name) {
+// The window's pixels.
+std::optional<RgbPicture> window_picture(const char* name) {
     Display* x = XOpenDisplay(nullptr);
     if (x == nullptr) {
         std::cerr << "window-picture: no X display\n";
         return std::nullopt;
     }
-    std::optional<IndexedPicture> picture;
+    std::optional<RgbPicture> picture;
     if (const std::optional<Window> window = find_window(x, DefaultRootWindow(x), name)) {
         XWindowAttributes attributes{};
         XGetWindowAttributes(x, *window, &attributes);
@@ -89,13 +105,8 @@ std::optional<IndexedPicture> window_picture(const char* name) {
             picture->height = attributes.height;
             for (int py = 0; py < attributes.height; ++py) {
                 for (int px = 0; px < attributes.width; ++px) {
-                    const unsigned long rgb = XGetPixel(image, px, py) & 0xFFFFFF;
-                    const auto at = std::find(axisprobe::palette_rgb.begin(),
-                                              axisprobe::palette_rgb.end(), rgb);
                     picture->pixels.push_back(
-                        at == axisprobe::palette_rgb.end()
-                            ? std::uint8_t{255}
-                            : static_cast<std::uint8_t>(at - axisprobe::palette_rgb.begin()));
+                        static_cast<std::uint32_t>(XGetPixel(image, px, py) & 0xFFFFFF));
                 }
             }
             XDestroyImage(image);
@@ -136,6 +147,26 @@ std::optional<IndexedPicture> read_png(const std::string& path) {
     return axisprobe::session::decode_png(bytes);
 }
 
+// Any PNG, as RGB.
+std::optional<RgbPicture> read_rgb_png(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) {
+        return std::nullopt;
+    }
+    RgbPicture picture{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
+        picture.pixels.push_back(std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 |
+                                 bytes[i + 2]);
+    }
+    return picture;
+}
+
 bool write_png(const std::string& path, const IndexedPicture& picture) {
     const std::vector<std::uint8_t> bytes =
         axisprobe::session::encode_png(picture.width, picture.height, picture.pixels);
@@ -143,6 +174,34 @@ bool write_png(const std::string& path, const IndexedPicture& picture) {
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+// In indexed colour when every pixel is one of the palette's (as golden pictures are),
+// else as RGB.
+bool write_png(const std::string& path, const RgbPicture& picture) {
+    IndexedPicture indexed{picture.width, picture.height, {}};
+    for (const std::uint32_t rgb : picture.pixels) {
+        const auto at = std::find(axisprobe::palette_rgb.begin(), axisprobe::palette_rgb.end(), rgb);
+        if (at == axisprobe::palette_rgb.end()) {
+            break;
+        }
+        indexed.pixels.push_back(static_cast<std::uint8_t>(at - axisprobe::palette_rgb.begin()));
+    }
+    if (indexed.pixels.size() == picture.pixels.size()) {
+        return write_png(path, indexed);
+    }
+    std::vector<std::uint8_t> bytes;
+    for (const std::uint32_t rgb : picture.pixels) {
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(rgb >> 16),
+                                   static_cast<std::uint8_t>(rgb >> 8),
+                                   static_cast<std::uint8_t>(rgb)});
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
 }
 
 IndexedPicture as_frame(const IndexedPicture& picture) {
@@ -158,7 +217,54 @@ IndexedPicture as_frame(const IndexedPicture& picture) {
     return frame;
 }
 
-int compare_shot(const std::string& golden_path, const std::optional<IndexedPicture>& shot,
+// The window's picture of a golden frame at a size below the frame's, or a reason it
+// cannot be one.
+std::optional<RgbPicture> scaled_window(const IndexedPicture& frame, int width, int height,
+                                        std::string& why) {
+    const axisprobe::sdl::PictureLayout layout =
+        axisprobe::sdl::PictureLayout::for_window(width, height);
+    if (layout.x != 0 || layout.y != 0 || layout.width != width || layout.height != height ||
+        !layout.below_frame_size()) {
+        why = "not a 4:3 window below " + std::to_string(frame.width) + " x " +
+              std::to_string(frame.height);
+        return std::nullopt;
+    }
+    return RgbPicture{width, height,
+                      axisprobe::scaled_down(frame.pixels.data(), frame.width, frame.height,
+                                             width, height)};
+}
+
+// The picture a window of the shot's size shows of a golden frame: a whole multiple of it,
+// or scaled down.
+std::optional<RgbPicture> expected_window(const IndexedPicture& frame, int width, int height) {
+    std::string why;
+    if (width < frame.width) {
+        std::optional<RgbPicture> scaled = scaled_window(frame, width, height, why);
+        if (!scaled) {
+            std::cerr << "window-picture: window is " << width << " x " << height << ", " << why
+                      << "\n";
+        }
+        return scaled;
+    }
+    const int scale = width / frame.width;
+    if (width != frame.width * scale || height != frame.height * scale) {
+        std::cerr << "window-picture: window is " << width << " x " << height
+                  << ", not a whole multiple of " << frame.width << " x " << frame.height << "\n";
+        return std::nullopt;
+    }
+    RgbPicture out{width, height, {}};
+    out.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            out.pixels.push_back(axisprobe::palette_rgb[frame.pixels[std::size_t(y / scale) *
+                                                                       std::size_t(frame.width) +
+                                                                   std::size_t(x / scale)] & 0x0F]);
+        }
+    }
+    return out;
+}
+
+int compare_shot(const std::string& golden_path, const std::optional<RgbPicture>& shot,
                  int allow_w, int allow_h) {
     const std::optional<IndexedPicture> golden = read_png(golden_path);
     if (!golden) {
@@ -168,54 +274,75 @@ int compare_shot(const std::string& golden_path, const std::optional<IndexedPict
     if (!shot) {
         return 2;
     }
-    const IndexedPicture expected = as_frame(*golden);
-    const int scale = shot->width / expected.width;
-    if (scale < 1 || shot->width != expected.width * scale ||
-        shot->height != expected.height * scale) {
-        std::cerr << "window-picture: window is " << shot->width << " x " << shot->height
-                  << ", not a whole multiple of " << expected.width << " x "
-                  << expected.height << "\n";
+    const IndexedPicture frame = as_frame(*golden);
+    const std::optional<RgbPicture> expected = expected_window(frame, shot->width, shot->height);
+    if (!expected) {
         return 1;
     }
     int differ = 0;
-    int left = expected.width;
-    int top = expected.height;
+    int left = shot->width;
+    int top = shot->height;
     int right = -1;
     int bottom = -1;
     for (int y = 0; y < shot->height; ++y) {
         for (int x = 0; x < shot->width; ++x) {
-            const std::uint8_t seen = shot->pixels[std::size_t(y) * std::size_t(shot->width) +
-                                                   std::size_t(x)];
-            const std::uint8_t want = expected.pixels[std::size_t(y / scale) * std::size_t(
-                                                          expected.width) + std::size_t(x / scale)];
-            if (seen != want) {
+            const std::size_t at = std::size_t(y) * std::size_t(shot->width) + std::size_t(x);
+            if (shot->pixels[at] != expected->pixels[at]) {
                 ++differ;
-                left = std::min(left, x / scale);
-                right = std::max(right, x / scale);
-                top = std::min(top, y / scale);
-                bottom = std::max(bottom, y / scale);
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
         }
     }
+    const char* how = shot->width < frame.width ? "scaled down to" : "at";
     if (differ == 0) {
-        std::cout << "window-picture: equal to " << golden_path << " at scale " << scale << "\n";
+        std::cout << "window-picture: equal to " << golden_path << " " << how << " "
+                  << shot->width << " x " << shot->height << "\n";
         return 0;
     }
-    const int box_w = right - left + 1;
-    const int box_h = bottom - top + 1;
+    // The box in window pixels, and in frame pixels as the message gives it.
+    const auto frame_x = [&](int x) { return x * frame.width / shot->width; };
+    const auto frame_y = [&](int y) { return y * frame.height / shot->height; };
     std::cout << "window-picture: " << differ << " window pixels differ from " << golden_path
-              << " inside x " << left << ".." << right << ", y " << top << ".." << bottom
-              << "\n";
-    return box_w <= allow_w && box_h <= allow_h ? 0 : 1;
+              << " " << how << " " << shot->width << " x " << shot->height << " inside x "
+              << frame_x(left) << ".." << frame_x(right) << ", y " << frame_y(top) << ".."
+              << frame_y(bottom) << "\n";
+    // A frame box of allow_w x allow_h covers this many window pixels; scaled down, each
+    // edge of it may blur into one window pixel more.
+    const auto window_span = [](int allow, int to, int from) {
+        return (allow * to + from - 1) / from + (to < from ? 2 : 0);
+    };
+    return right - left + 1 <= window_span(allow_w, shot->width, frame.width) &&
+                   bottom - top + 1 <= window_span(allow_h, shot->height, frame.height)
+               ? 0
+               : 1;
 }
 
 int compare(const std::string& golden_path, const std::string& save_path, int allow_w,
             int allow_h) {
-    const std::optional<IndexedPicture> shot = window_picture("AXISPROBE");
+    const std::optional<RgbPicture> shot = window_picture("AXISPROBE");
     if (shot) {
         write_png(save_path, *shot);
     }
     return compare_shot(golden_path, shot, allow_w, allow_h);
+}
+
+int scale_golden(const std::string& golden_path, int width, int height,
+                 const std::string& out_path) {
+    const std::optional<IndexedPicture> golden = read_png(golden_path);
+    if (!golden) {
+        std::cerr << "window-picture: cannot read " << golden_path << "\n";
+        return 2;
+    }
+    std::string why;
+    const std::optional<RgbPicture> scaled = scaled_window(as_frame(*golden), width, height, why);
+    if (!scaled) {
+        std::cerr << "window-picture: " << width << " x " << height << " is " << why << "\n";
+        return 2;
+    }
+    return write_png(out_path, *scaled) ? 0 : 2;
 }
 
 // The screens the end-to-end test sees, from scripted runs of the program: the scripted
@@ -263,18 +390,22 @@ int main(int argc, char** argv) {
         const int allow_w = args.size() == 5 ? std::stoi(args[3]) : 0;
         const int allow_h = args.size() == 5 ? std::stoi(args[4]) : 0;
         if (args[0] == "compare-saved") {
-            return compare_shot(args[1], read_png(args[2]), allow_w, allow_h);
+            return compare_shot(args[1], read_rgb_png(args[2]), allow_w, allow_h);
         }
         return compare(args[1], args[2], allow_w, allow_h);
     }
+    if (args.size() == 5 && args[0] == "scale") {
+        return scale_golden(args[1], std::stoi(args[2]), std::stoi(args[3]), args[4]);
+    }
     if (args.size() == 2 && args[0] == "save") {
-        const std::optional<IndexedPicture> shot = window_picture("AXISPROBE");
+        const std::optional<RgbPicture> shot = window_picture("AXISPROBE");
         return shot && write_png(args[1], *shot) ? 0 : 2;
     }
     std::cerr << "usage: window-picture compare GOLDEN.png SAVE.png [ALLOW_W ALLOW_H]\n"
                  "       window-picture compare-saved GOLDEN.png SAVED.png [ALLOW_W ALLOW_H]\n"
                  "       window-picture save SAVE.png\n"
                  "       window-picture make DIR\n"
+                 "       window-picture scale GOLDEN.png WIDTH HEIGHT OUT.png\n"
                  "       window-picture close\n";
     return 2;
 }

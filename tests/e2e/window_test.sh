@@ -61,7 +61,9 @@ window_id() {
 }
 
 # Waits until the program's window is shown, then until it shows the golden picture;
-# extra arguments allow a box of differences (the live sample rate).
+# extra arguments allow a box of differences (the live sample rate). The window's picture
+# is kept as $out/NAME$shot_suffix.png.
+shot_suffix=
 expect_picture() {
     local name=$1; shift
     local deadline=$((SECONDS + limit_s))
@@ -70,14 +72,15 @@ expect_picture() {
         [ "$SECONDS" -lt "$deadline" ] || { echo "no AXISPROBE window within $limit_s s"; exit 1; }
         sleep 0.05
     done
-    until "$picture" compare "$golden/$name.png" "$out/$name.png" "$@" >"$out/$name.log" 2>&1; do
+    local shot=$name$shot_suffix
+    until "$picture" compare "$golden/$name.png" "$out/$shot.png" "$@" >"$out/$shot.log" 2>&1; do
         if ! kill -0 "$program_pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
-            echo "the window never showed $name.png:"; cat "$out/$name.log"
+            echo "the window never showed $name.png:"; cat "$out/$shot.log"
             exit 1
         fi
         sleep 0.1
     done
-    cat "$out/$name.log"
+    cat "$out/$shot.log"
 }
 
 send_key() {
@@ -117,3 +120,29 @@ expect_picture title
 kill -TERM "$program_pid"
 expect_end "on SIGTERM"
 echo "SIGTERM at the title: exit status 0"
+
+# Small windows: below 640 x 480 the picture is scaled down by area averaging, as
+# window-picture scales the golden pictures, so no row of a digit is lost; the pictures
+# stay in the test's folder (title-320x240.png and so on) to be looked at.
+resize_window() {
+    shot_suffix=-$1x$2
+    timeout "$limit_s" xdotool windowsize --sync "$(window_id)" "$1" "$2" \
+        || { echo "could not make the window $1 x $2"; exit 1; }
+}
+start_program
+expect_picture title
+resize_window 320 240
+expect_picture title
+resize_window 480 360
+expect_picture title
+send_key Return
+expect_picture monitor 56 8
+resize_window 320 240
+expect_picture monitor 56 8
+resize_window 600 450
+expect_picture monitor 56 8
+send_key F1
+expect_picture exit
+send_key space
+expect_end "after the exit screen in a small window"
+echo "title, monitor and exit screen shown scaled down at 320 x 240, 480 x 360 and 600 x 450"

@@ -1,13 +1,15 @@
 // The live display read back from its window surface (SDL's dummy video driver): what it
-// shows is the Screen's picture, scaled and bordered as the window shows it, after any
-// run of partial updates as after a full redraw; nothing is presented when nothing
-// changed; the window keeps its minimum size, also as the X server sees it.
+// shows is the Screen's picture, scaled (below its size by area averaging) and bordered as
+// the window shows it, after any run of partial updates as after a full redraw; nothing is
+// presented when nothing changed; the window keeps its minimum size, also as the X server
+// sees it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "machine/frame.h"
 #include "machine/palette.h"
+#include "machine/scale_down.h"
 #include "machine/screen.h"
 #include "sdl/sdl_display.h"
 #include "sdl_rig.h"
@@ -47,7 +50,7 @@ std::vector<std::uint32_t> read_surface(SDL_Surface* surface) {
 }
 
 // The window a person should see: the frame scaled to nearest pixel into the picture's
-// rectangle, black around it.
+// rectangle (below the frame's size, scaled down by area averaging), black around it.
 std::vector<std::uint32_t> expected_window(const Screen& screen, int width, int height,
                                            const PictureLayout& layout) {
     FrameScratch scratch;
@@ -55,6 +58,15 @@ std::vector<std::uint32_t> expected_window(const Screen& screen, int width, int 
     frame_indices(screen, scratch, frame);
     std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                                    0);
+    if (layout.below_frame_size()) {
+        const std::vector<std::uint32_t> shown =
+            scaled_down(frame.data(), frame_width, frame_height, layout.width, layout.height);
+        for (int y = 0; y < layout.height; ++y) {
+            std::copy_n(shown.begin() + static_cast<std::ptrdiff_t>(y * layout.width), layout.width,
+                        out.begin() + static_cast<std::ptrdiff_t>((layout.y + y) * width + layout.x));
+        }
+        return out;
+    }
     for (int y = 0; y < layout.height; ++y) {
         for (int x = 0; x < layout.width; ++x) {
             const int fx = x * frame_width / layout.width;
@@ -139,7 +151,8 @@ TEST_F(DisplayTest, Vga16IsShownPixelForPixelScaledAndBordered) {
     draw_colours();
     expect_shown("1x");
     for (const auto& [width, height] : {std::pair{1280, 960}, std::pair{1400, 1000},
-                                        std::pair{900, 600}, std::pair{320, 240}}) {
+                                        std::pair{900, 600}, std::pair{320, 240},
+                                        std::pair{480, 360}, std::pair{500, 400}}) {
         resize(width, height);
         expect_shown("resized");
     }
@@ -177,7 +190,8 @@ TEST_F(DisplayTest, TextModesFillTheSame4By3Area) {
 
 // Work like the monitor's (images moved by XOR, read-outs printed, lines) in bursts, each
 // presented by its changes alone: the window then equals the whole picture drawn afresh,
-// at whole steps, with borders and at a fractional scale, and in the text modes.
+// at whole steps, with borders, at a fractional scale and scaled down, and in the text
+// modes.
 TEST_F(DisplayTest, PartialUpdatesShowWhatAFullRedrawShows) {
     std::mt19937 random(11);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -185,8 +199,9 @@ TEST_F(DisplayTest, PartialUpdatesShowWhatAFullRedrawShows) {
     for (int i = 0; i < 13 * 13; ++i) {
         sprite.pixels.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 14 : 0));
     }
-    for (const auto& [width, height] :
-         {std::pair{640, 480}, std::pair{1400, 1000}, std::pair{900, 600}}) {
+    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1400, 1000},
+                                        std::pair{900, 600}, std::pair{320, 240},
+                                        std::pair{457, 350}}) {
         resize(width, height);
         draw_colours();
         screen.set_width(std::nullopt, 60);
@@ -251,6 +266,14 @@ TEST_F(DisplayTest, NothingIsPresentedWhenNothingChangedAndLittleWhenLittleDid) 
     expect_shown("one character");
     EXPECT_GT(display.pixels_sent(), 0U);
     EXPECT_LE(display.pixels_sent(), 16U * 32U);
+    // Scaled down to half the size, the character's cell is 4 x 8 window pixels.
+    resize(320, 240);
+    expect_shown("half size");
+    screen.locate(5, 20);
+    screen.print_text("8", false);
+    expect_shown("one character at half size");
+    EXPECT_GT(display.pixels_sent(), 0U);
+    EXPECT_LE(display.pixels_sent(), 4U * 8U);
 }
 
 TEST_F(DisplayTest, PresentsAtMostOncePerRefreshAndAModeChangeShowsAtOnce) {

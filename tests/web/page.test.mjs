@@ -800,3 +800,58 @@ test('offline after the first visit, and a changed page replaces the one kept', 
   }
   assert.deepEqual(problems.filter(p => !/request failed/.test(p)), []);
 });
+
+// Below 640 x 480 device pixels the canvas holds the picture scaled down by the program's
+// own filter (area averaging) at the size it is shown, the device pixel ratio minded, so
+// that the browser drops no row of a digit: pixel for pixel the replay's picture scaled
+// by the same filter (NAME-WxH.png). With AXISPROBE_PAGE_SHOTS set to a folder, the page's
+// screenshots are kept there to be looked at.
+test('a small page shows the picture scaled down, at its device pixels', async t => {
+  const {page, problems} = await openPage();
+  const shots = process.env.AXISPROBE_PAGE_SHOTS;
+  const shoot = async name => {
+    if (shots) await page.screenshot({path: path.join(shots, `page-${name}.png`)});
+  };
+  // The rate's box on a canvas of the given width, a pixel wider each side for the blur.
+  const rateAt = width => {
+    const s = width / 640;
+    return {x: Math.floor(rateValue.x * s) - 1, y: Math.floor(rateValue.y * s) - 1,
+            width: Math.ceil(rateValue.width * s) + 2, height: Math.ceil(rateValue.height * s) + 2};
+  };
+  // Chromium's emulated ratio does not always send the resize event a browser's zoom
+  // sends; the page is told as a zoom would tell it.
+  const zoom = async ratio => {
+    await page.setViewport({width: 320, height: 240, deviceScaleFactor: ratio});
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  };
+  await expectPicture(page, 'title.png');
+  await t.test('320 x 240: the title scaled to half', async () => {
+    await page.setViewport({width: 320, height: 240});
+    await expectPicture(page, 'title-320x240.png');
+    await shoot('title-320x240');
+  });
+  await t.test('320 x 240 CSS pixels at a ratio of 1.5: 480 x 360 device pixels', async () => {
+    await zoom(1.5);
+    await expectPicture(page, 'title-480x360.png');
+  });
+  await t.test('at a ratio of 2 the canvas is the picture itself again', async () => {
+    await zoom(2);
+    await expectPicture(page, 'title.png');
+  });
+  await t.test('the monitor at 480 x 360 and 320 x 240, every count kept', async () => {
+    await page.setViewport({width: 480, height: 360});
+    await page.keyboard.press('Enter');
+    await expectPicture(page, 'monitor-rest-480x360.png', [rateAt(480)]);
+    await shoot('monitor-rest-480x360');
+    await page.evaluate(() => { window.fakePad.axes = [0.25, -0.5, 0, 0]; });
+    await expectPicture(page, 'monitor-moved-480x360.png', [rateAt(480)]);
+    await shoot('monitor-moved-480x360');
+    await page.setViewport({width: 320, height: 240});
+    await expectPicture(page, 'monitor-moved-320x240.png', [rateAt(320)]);
+    await shoot('monitor-moved-320x240');
+    await page.setViewport({width: 800, height: 640});
+    await expectPicture(page, 'monitor-moved.png', [rateValue]);
+  });
+  assert.deepEqual(problems, []);
+  await page.close();
+});

@@ -164,6 +164,11 @@ bool SdlDisplay::take_surface() {
         return false;
     }
     layout_ = PictureLayout::for_window(surface_->w, surface_->h);
+    if (layout_.below_frame_size()) {
+        scale_down_.emplace(frame_width, frame_height, layout_.width, layout_.height);
+    } else {
+        scale_down_.reset();
+    }
     source_column_.resize(static_cast<std::size_t>(layout_.width));
     for (int i = 0; i < layout_.width; ++i) {
         source_column_[static_cast<std::size_t>(i)] = i * frame_width / layout_.width;
@@ -219,7 +224,27 @@ void SdlDisplay::present_if_due() {
     }
 }
 
+void SdlDisplay::paint_scaled_down(const std::uint8_t* frame, const Region& frame_region) {
+    const Region shown = scale_down_->shown_region(frame_region);
+    if (shown.empty()) {
+        return;
+    }
+    scaled_.resize(static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height));
+    scale_down_->scale(frame, shown, scaled_.data(), shown.width);
+    const Region out{layout_.x + shown.x, layout_.y + shown.y, shown.width, shown.height};
+    auto* pixels = static_cast<std::uint8_t*>(surface_->pixels) +
+                   static_cast<std::ptrdiff_t>(out.y) * surface_->pitch +
+                   static_cast<std::ptrdiff_t>(out.x) * surface_->format->BytesPerPixel;
+    SDL_ConvertPixels(out.width, out.height, SDL_PIXELFORMAT_XRGB8888, scaled_.data(), out.width * 4,
+                      surface_->format->format, pixels, surface_->pitch);
+    send(out);
+}
+
 void SdlDisplay::paint(const std::uint8_t* frame, const Region& frame_region) {
+    if (scale_down_) {
+        paint_scaled_down(frame, frame_region);
+        return;
+    }
     const Region out = layout_.window_region(frame_region);
     if (out.empty()) {
         return;

@@ -1,11 +1,13 @@
 // The live display: one resizable SDL window, its title "AXISPROBE" first, showing the
-// Screen's 640 x 480 picture with its 4:3 shape kept, presented at most once per display
-// refresh and only where the picture changed.
+// Screen's 640 x 480 picture with its 4:3 shape kept (below its own size by area
+// averaging), presented at most once per display refresh and only where the picture
+// changed.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "machine/changed_regions.h"
 #include "machine/display.h"
 #include "machine/frame.h"
+#include "machine/scale_down.h"
 #include "machine/screen.h"
 #include "sdl/live_clock.h"
 
@@ -32,7 +35,9 @@ public:
 
 // Where the picture lies in a window of a given size: whole steps of 640 x 480 where the
 // window holds at least twice the picture, else the largest 4:3 rectangle that fits; in
-// the middle, with black borders around it.
+// the middle, with black borders around it. From 640 x 480 up each window pixel shows its
+// nearest frame pixel (sharp, no frame pixel lost); below it, the frame is scaled down by
+// area averaging, which loses no row or column of a glyph either.
 struct PictureLayout {
     int x = 0;
     int y = 0;
@@ -40,6 +45,7 @@ struct PictureLayout {
     int height = frame_height;
 
     static PictureLayout for_window(int window_width, int window_height);
+    bool below_frame_size() const { return width < frame_width || height < frame_height; }
     // The window pixels that show a region of the frame (nearest frame pixel to each).
     Region window_region(const Region& frame_region) const;
 };
@@ -112,6 +118,7 @@ private:
     void update_refresh();
     // Scales a region of the frame into the surface and notes the window rectangle to send.
     void paint(const std::uint8_t* frame, const Region& frame_region);
+    void paint_scaled_down(const std::uint8_t* frame, const Region& frame_region);
     void send(const Region& window_region);
 
     const LiveClock& clock_;
@@ -120,6 +127,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     PictureLayout layout_;
     std::vector<int> source_column_;           // frame column of each picture column
+    std::optional<ScaleDown> scale_down_;      // below the frame's size
+    std::vector<std::uint32_t> scaled_;        // a region scaled down, 0xRRGGBB
     std::array<std::uint32_t, 16> colours_{};  // the palette in the surface's format
     FrameScratch scratch_;
     std::vector<std::uint8_t> shown_;  // the frame the window shows, as colour indices

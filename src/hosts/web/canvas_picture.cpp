@@ -1,4 +1,5 @@
-// The canvas's picture: the new pixels of each changed region, converted to RGBA.
+// The canvas's picture: the new pixels of each changed region, converted to RGBA, or
+// scaled down to the canvas's shown size.
 #include "web/canvas_picture.h"
 
 #include <algorithm>
@@ -23,11 +24,33 @@ constexpr std::array<std::uint32_t, 16> rgba_of = [] {
     return table;
 }();
 
+// 0xRRGGBB as the bytes R, G, B, A in memory.
+std::uint32_t rgba_from_rgb(std::uint32_t rgb) {
+    return 0xFF000000U | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
 }  // namespace
+
+void CanvasPicture::show_at(int width, int height) {
+    const bool below = width > 0 && height > 0 && (width < frame_width || height < frame_height);
+    if (!below) {
+        must_redraw_ = must_redraw_ || scale_down_.has_value();
+        scale_down_.reset();
+        return;
+    }
+    if (!scale_down_ || scale_down_->to_width() != width || scale_down_->to_height() != height) {
+        scale_down_.emplace(frame_width, frame_height, width, height);
+        must_redraw_ = true;
+    }
+}
 
 const ChangedRegions& CanvasPicture::update(Screen& screen) {
     updated_.clear();
     const ChangedRegions changes = screen.take_changes();
+    if (scale_down_) {
+        update_scaled_down(screen, changes);
+        return updated_;
+    }
     const std::uint8_t* picture = nullptr;
     int width = 0;
     int height = 0;
@@ -41,7 +64,8 @@ const ChangedRegions& CanvasPicture::update(Screen& screen) {
     }
     const Region whole{0, 0, width, height};
     const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (width != width_ || height != height_ || shown_.size() != size) {
+    if (must_redraw_ || width != width_ || height != height_ || shown_.size() != size) {
+        must_redraw_ = false;
         width_ = width;
         height_ = height;
         shown_.assign(picture, picture + size);
@@ -58,6 +82,44 @@ const ChangedRegions& CanvasPicture::update(Screen& screen) {
         }
     }
     return updated_;
+}
+
+void CanvasPicture::update_scaled_down(const Screen& screen, const ChangedRegions& changes) {
+    const std::uint8_t* frame = frame_pixels(screen, scratch_);
+    const auto size = static_cast<std::size_t>(frame_width) * frame_height;
+    if (must_redraw_ || shown_.size() != size) {
+        must_redraw_ = false;
+        width_ = scale_down_->to_width();
+        height_ = scale_down_->to_height();
+        shown_.assign(frame, frame + size);
+        rgba_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+        const Region whole{0, 0, width_, height_};
+        scale(whole);
+        updated_.add(whole);
+        return;
+    }
+    for (const Region& change : changes) {
+        const Region fresh =
+            take_new_pixels(frame, shown_.data(), frame_width, frame_region(screen, change));
+        if (!fresh.empty()) {
+            const Region shown = scale_down_->shown_region(fresh);
+            scale(shown);
+            updated_.add(shown);
+        }
+    }
+}
+
+void CanvasPicture::scale(const Region& shown_region) {
+    std::uint32_t* first = rgba_.data() + static_cast<std::size_t>(shown_region.y) *
+                                              static_cast<std::size_t>(width_) +
+                           static_cast<std::size_t>(shown_region.x);
+    scale_down_->scale(shown_.data(), shown_region, first, width_);
+    for (int y = 0; y < shown_region.height; ++y) {
+        std::uint32_t* row = first + static_cast<std::ptrdiff_t>(y) * width_;
+        for (int x = 0; x < shown_region.width; ++x) {
+            row[x] = rgba_from_rgb(row[x]);
+        }
+    }
 }
 
 void CanvasPicture::convert(const Region& region) {

@@ -8,6 +8,8 @@
 #include "machine/font.h"
 #include "machine/screen.h"
 #include "machine/utf8.h"
+#include "monitor/lower_panel.h"
+#include "web/browser.h"
 #include "web/pad_rules.h"
 #include "web/web_devices.h"
 #include "web/web_display.h"
@@ -59,6 +61,10 @@ int main() {
     WebDisplay display;
     axisprobe::Screen screen(display);
     display.attach(screen);
+    // The rate read-out changes every twenty passes; alone, it is shown a few times a second.
+    const axisprobe::BlankBlock& rate = axisprobe::sample_rate_value;
+    display.set_quiet_cells(
+        QuietCells{rate.first_row, rate.last_row, rate.column, rate.column + rate.blanks - 1});
     shown_screen = &screen;
     // The title and the exit screen are the text-mode screens, and both wait for any key.
     WebDevices devices([&] { display.before_yield(); },
