@@ -546,6 +546,7 @@ var Module = (function () {
         two(at.getDate()) + '-' + two(at.getHours()) + two(at.getMinutes()) + two(at.getSeconds());
     report.button.disabled = false;
   }
+  // The link's address, which stays valid until the next report replaces it.
   function reportLink(id, blob, name) {
     var link = byId(id);
     var url = URL.createObjectURL(blob);
@@ -553,6 +554,7 @@ var Module = (function () {
     link.href = url;
     link.download = name;
     link.hidden = false;
+    return url;
   }
   function reportNote(text) {
     var note = byId('report-note');
@@ -573,7 +575,9 @@ var Module = (function () {
       var old = report.urls;
       report.urls = [];
       var name = report.stamp + '-report';
-      reportLink('report-png', png, name + '.png');
+      // Null when the browser could not encode it.
+      var pictureUrl = png && reportLink('report-png', png, name + '.png');
+      byId('report-png').hidden = !png;
       reportLink('report-json', new Blob([made.json], {type: 'application/json'}), name + '.json');
       reportLink('report-txt', new Blob([made.text], {type: 'text/plain'}), name + '.txt');
       if (made.recording) {
@@ -588,8 +592,14 @@ var Module = (function () {
           'brings it up to date. ') +
         'The recording replays with axisprobe-replay; "Start again" or a reload begins a ' +
         'new session, so keep what you want first.';
-      reportNote(made.note);
-      byId('report-picture').src = report.urls[0];
+      reportNote(made.note || (png ? '' : 'The browser could not make the picture; the ' +
+                                           'other files are here.'));
+      var shown = byId('report-picture');
+      if (pictureUrl) {
+        shown.src = pictureUrl;
+      } else {
+        shown.removeAttribute('src');
+      }
       old.forEach(function (url) { URL.revokeObjectURL(url); });
       report.shown = asked;
       report.section.hidden = false;
