@@ -518,6 +518,17 @@ test('every failure is said in the failure line', {timeout: 4 * timeout}, async 
     assert.deepEqual(problems, []);
     await page.close();
   });
+  await t.test("a policy without img-src blob: keeps the report's picture from showing, said", async () => {
+    const strict = await serve(pageDir, {headers: {'Content-Security-Policy':
+      "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"}});
+    await failing({url: strict}, null, async page => {
+      await showing(page, 'hit any key');
+      await page.click('#report-button');
+      await page.waitForFunction(() => /needs img-src blob:.*links still give it/.test(
+        document.getElementById('report-note').textContent), {timeout: patience_ms});
+      assert.equal(await failureShown(page), false);
+    });
+  });
   await t.test('a policy without WebAssembly', async () => {
     const noWasm = await serve(pageDir, {headers: {'Content-Security-Policy': "script-src 'self'"}});
     await failing({url: noWasm}, /Content-Security-Policy blocks.*wasm-unsafe-eval/);
