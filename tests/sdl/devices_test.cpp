@@ -11,6 +11,7 @@
 #include "sdl/sdl_devices.h"
 #include "sdl/sdl_library.h"
 #include "sdl_rig.h"
+#include "system/system.h"
 
 namespace axisprobe::sdl {
 namespace {
@@ -139,8 +140,7 @@ TEST(SdlDevicesClock, LocalTimeOfDay) {
     SdlDevices devices(rig.clock, nullptr);
     const std::time_t before = std::time(nullptr);
     const float seconds = devices.seconds_since_midnight();
-    std::tm local{};
-    localtime_r(&before, &local);
+    const std::tm local = system::local_time(before);
     const double expected = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
     EXPECT_GE(seconds, 0.0F);
     EXPECT_LT(seconds, 86400.0F);

@@ -4,9 +4,10 @@
 // program's latch saw them, and end on a hang-up as on a quit.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -25,6 +26,7 @@
 #include "scripted/scripted_devices.h"
 #include "sdl/sdl_devices.h"
 #include "sdl_rig.h"
+#include "system/system.h"
 
 namespace axisprobe::record {
 namespace {
@@ -53,7 +55,7 @@ Scenario parsed(const std::string& text) {
 
 fs::path fresh_folder() {
     const fs::path dir = fs::temp_directory_path() /
-                         ("axisprobe-record-" + std::to_string(::getpid()) + "-" +
+                         ("axisprobe-record-" + std::to_string(system::process_id()) + "-" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -77,16 +79,22 @@ struct RecordFolder : ::testing::Test {
 
 TEST_F(RecordFolder, AnyNameAlreadyTakenIsRefusedAndLeftAlone) {
     const fs::path existing = dir / "existing.scn";
-    std::ofstream(existing) << "keep me\n";
+    std::ofstream(existing, std::ios::binary) << "keep me\n";
+    const fs::path folder = dir / "folder.scn";
+    fs::create_directory(folder);
+    std::vector<fs::path> taken_names = {existing, folder};
+    const fs::path target = dir / "planted-target";
+    // MinGW's library makes no links (tests/windows/run gives the Windows program a
+    // dangling one made on Linux).
+#ifndef _WIN32
     const fs::path link_to_file = dir / "link.scn";
     fs::create_symlink(existing, link_to_file);
     const fs::path dangling = dir / "dangling.scn";
-    const fs::path target = dir / "planted-target";
     fs::create_symlink(target, dangling);
-    const fs::path folder = dir / "folder.scn";
-    fs::create_directory(folder);
+    taken_names.insert(taken_names.end(), {link_to_file, dangling});
+#endif
 
-    for (const fs::path& taken : {existing, link_to_file, dangling, folder}) {
+    for (const fs::path& taken : taken_names) {
         const auto made = Recorder::create(taken.string());
         ASSERT_TRUE(std::holds_alternative<std::string>(made)) << taken;
         EXPECT_EQ(std::get<std::string>(made),
@@ -269,6 +277,8 @@ TEST_F(RecordFolder, WithoutADisplayTheReplayIsRefusedTheSameScreens) {
     EXPECT_EQ(s.end_us, 0);
 }
 
+// Windows has no file-size limit to cut a write short; a full disk cuts it the same way.
+#ifndef _WIN32
 // A line that does not fit whole is taken back, the recording stops there, and the end
 // line still goes after the last whole line when it fits. A file-size limit cuts the
 // fourth of six 23-byte lines after 20 bytes, room for the 13 of the end line; the
@@ -310,6 +320,7 @@ TEST_F(RecordFolder, ALineCutShortIsTakenBackAndTheEndFollowsTheLastWholeOne) {
                                    "at 0.003000 axis x 103\n"
                                    "end 0.003000\n");
 }
+#endif
 
 // A file that is no longer the one under its name: the recording stops at the first
 // write after, says so at once and adds nothing more; a moved file still gets its end.
@@ -320,15 +331,26 @@ TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
         void (*lose)(const fs::path& file, const fs::path& elsewhere);
         const char* reason;
     };
+    // A name whose escape sequence a message must not pass on; Windows takes no control
+    // characters in a name.
+#ifdef _WIN32
+    const char* const replaced = "replaced.scn";
+#else
+    const char* const replaced = "odd\x1b[2J.scn";
+#endif
     const Case cases[] = {
+        // Wine keeps an open file that was deleted under its name until it is closed, and
+        // tells no delete pending: not built for Windows, as it cannot be tried here.
+#ifndef _WIN32
         {"deleted.scn", [](const fs::path& file, const fs::path&) { fs::remove(file); },
          "the file was deleted"},
+#endif
         {"moved.scn", [](const fs::path& file, const fs::path& elsewhere) { fs::rename(file, elsewhere); },
          "the file is no longer under its name (moved or replaced)"},
-        {"odd\x1b[2J.scn",
+        {replaced,
          [](const fs::path& file, const fs::path& elsewhere) {
              fs::rename(file, elsewhere);
-             std::ofstream(file) << "another file\n";
+             std::ofstream(file, std::ios::binary) << "another file\n";
          },
          "the file is no longer under its name (moved or replaced)"},
     };
@@ -360,7 +382,7 @@ TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
             EXPECT_EQ(parsed(text).end_us, 100'000);
         }
     }
-    EXPECT_EQ(read_text(dir / "odd\x1b[2J.scn"), "another file\n");
+    EXPECT_EQ(read_text(dir / replaced), "another file\n");
 }
 
 // The live devices feeding a recorder.
@@ -440,6 +462,8 @@ TEST_F(LiveRecording, TheDevicesWriteTheLinesOutAsTheProgramGoesOn) {
     EXPECT_NE(written.find("key F3\n"), std::string::npos) << written;
 }
 
+// A hang-up is POSIX's; Windows's console close comes as a console event instead.
+#ifndef _WIN32
 TEST_F(LiveRecording, AHangUpEndsTheSessionAsAQuitDoes) {
     struct sigaction now {};
     ASSERT_EQ(::sigaction(SIGHUP, nullptr, &now), 0);
@@ -454,6 +478,7 @@ TEST_F(LiveRecording, AHangUpEndsTheSessionAsAQuitDoes) {
     ASSERT_EQ(s.events.size(), 1U);
     EXPECT_GE(s.end_us, s.events[0].time_us);
 }
+#endif
 
 TEST_F(LiveRecording, AxisCountsAreRecordedWhenTheyChangeAndSilenceWhenTheStickGoes) {
     stick->axis(0, 0);

@@ -20,9 +20,10 @@ namespace axisprobe::sdl::testing {
 // Sets the drivers before SDL starts; the library then starts as the program starts it.
 struct SdlDrivers {
     explicit SdlDrivers(const char* audio = "dummy") {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_AUDIODRIVER", audio, 1);
+        // SDL's own call, which Windows has too: SDL reads the drivers through it.
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
+        SDL_setenv("SDL_AUDIODRIVER", audio, 1);
     }
 };
 

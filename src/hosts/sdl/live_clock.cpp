@@ -40,7 +40,19 @@ std::int64_t LiveClock::now_us() const {
 
 void LiveClock::sleep_until(std::int64_t deadline_us) const {
     use_exact_timers();
-    std::this_thread::sleep_until(start_ + std::chrono::microseconds(deadline_us));
+    const auto deadline = start_ + std::chrono::microseconds(deadline_us);
+    // A sleep ends at its deadline or later, never before. Windows sleeps whole
+    // milliseconds and MinGW's threads cut the rest off, so a sleep there would end up to a
+    // millisecond early (and one under a millisecond not sleep at all): each asks for the
+    // rest rounded up to a millisecond.
+    for (auto now = std::chrono::steady_clock::now(); now < deadline;
+         now = std::chrono::steady_clock::now()) {
+#ifdef _WIN32
+        std::this_thread::sleep_for(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+#else
+        std::this_thread::sleep_until(deadline);
+#endif
+    }
 }
 
 std::int64_t LiveClock::local_time_of_day_us() {
