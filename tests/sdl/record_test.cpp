@@ -256,10 +256,10 @@ TEST_F(RecordFolder, ACopySoFarIsTheFileWithTheEndGivenAndTheRecordingGoesOn) {
     recorder.begin(start);
     recorder.key(start + 100'000, keys::f3);
     recorder.flush_if_due(start + 100'000);
-    fs::remove(lost);
+    fs::rename(lost, dir / "moved.scn");
     recorder.key(start + 300'000, keys::f1);
     EXPECT_EQ(recorder.end_so_far(start + 400'000), "end 0.100000\n");
-    EXPECT_EQ(recorder.failure(), "the file was deleted");
+    EXPECT_EQ(recorder.failure(), "the file is no longer under its name (moved or replaced)");
 }
 
 TEST_F(RecordFolder, WithoutADisplayTheReplayIsRefusedTheSameScreens) {
