@@ -225,6 +225,43 @@ TEST_F(RecordFolder, LinesAreOnDiskWithinHalfASecondAndSurviveWithoutAnEnd) {
     EXPECT_EQ(s.events.size(), 3U);
 }
 
+// A copy taken while the session goes on: the file holds every line so far (a key line
+// that waited included), and with the end line given it replays the session up to then;
+// the recording goes on, and its own end comes only at finish. After a stop, the copy ends
+// at the last line kept.
+TEST_F(RecordFolder, ACopySoFarIsTheFileWithTheEndGivenAndTheRecordingGoesOn) {
+    const std::int64_t start = 12 * 3600 * second_us;
+    {
+        Recorder recorder = make(file);
+        recorder.begin(start);
+        recorder.axis(start + 1'000, 0, 128);
+        recorder.key(start + 300'000, keys::f3);
+        const std::string end = recorder.end_so_far(start + 400'000);
+        EXPECT_EQ(end, "end 0.400000\n");
+        const Scenario copy = parsed(read_text(file) + end);
+        EXPECT_EQ(copy.events.size(), 2U);
+        EXPECT_EQ(copy.end_us, 400'000);
+
+        recorder.key(start + 500'000, keys::f1);
+        EXPECT_EQ(recorder.end_so_far(start + 600'000), "end 0.600000\n");
+        ASSERT_TRUE(recorder.finish(start + second_us)) << recorder.failure();
+        EXPECT_EQ(recorder.end_so_far(start + 2 * second_us), "");
+    }
+    const std::string text = read_text(file);
+    EXPECT_TRUE(text.ends_with("at 0.500000 key F1\nend 1.000000\n")) << text;
+    EXPECT_EQ(parsed(text).events.size(), 3U);
+
+    const fs::path lost = dir / "lost.scn";
+    Recorder recorder = make(lost);
+    recorder.begin(start);
+    recorder.key(start + 100'000, keys::f3);
+    recorder.flush_if_due(start + 100'000);
+    fs::rename(lost, dir / "moved.scn");
+    recorder.key(start + 300'000, keys::f1);
+    EXPECT_EQ(recorder.end_so_far(start + 400'000), "end 0.100000\n");
+    EXPECT_EQ(recorder.failure(), "the file is no longer under its name (moved or replaced)");
+}
+
 TEST_F(RecordFolder, WithoutADisplayTheReplayIsRefusedTheSameScreens) {
     {
         Recorder recorder = make(file);

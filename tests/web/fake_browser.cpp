@@ -34,6 +34,9 @@ std::int64_t local_time_of_day_us() { return fake_browser().time_of_day_us; }
 void sleep_ms(int ms) {
     fake_browser().sleeps_ms.push_back(ms);
     fake_browser().real_us += std::max(ms, 0) * 1000;
+    if (fake_browser().during_sleep) {
+        fake_browser().during_sleep();
+    }
 }
 
 std::string page_query() { return fake_browser().query; }

@@ -1,10 +1,12 @@
 // A browser for the page's devices built natively: a steady clock the test moves, sleeps
-// that move it, the address's query, a gamepad list, taps, a key listener the test calls,
-// and logs of the tones and of the feeds the panel was shown.
+// that move it (and may run a turn of the test's own), the address's query, a gamepad
+// list, taps, a key listener the test calls, and logs of the tones and of the feeds the
+// panel was shown.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +49,8 @@ struct FakeBrowser {
     };
     std::vector<Shown> feeds;
     std::vector<Wave> waves;
+    // A turn of the page's own scripts while the program sleeps, at the sleep's end.
+    std::function<void()> during_sleep;
     bool (*on_key)(const KeyEvent&, void*) = nullptr;
     void* key_context = nullptr;
     bool hint_shown = false;

@@ -4,12 +4,15 @@
 // coming and going, the address's choice; the page without a keyboard (taps, the on-page
 // keys, pad buttons); every way it cannot start or run said in its failure line; the
 // devices panel; the keys kept from the browser and those left to it; the sound and its
-// rests; the end and "Start again"; the page offline.
-//   node --test page.test.mjs   with AXISPROBE_PAGE (the built page folder) and
-//   AXISPROBE_REPLAY_PICTURES (axisprobe-replay's output for page.scn) set, and
-//   AXISPROBE_BROWSER chromium (the default) or firefox.
+// rests; the end and "Start again"; the page offline; the Report button's report and
+// downloads, and the downloaded recording replayed to the page's screen.
+//   node --test page.test.mjs   with AXISPROBE_PAGE (the built page folder),
+//   AXISPROBE_REPLAY_PICTURES (axisprobe-replay's output for page.scn) and AXISPROBE_REPLAY
+//   (the axisprobe-replay program) set, and AXISPROBE_BROWSER chromium (the default) or
+//   firefox.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
+import {spawnSync} from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -19,6 +22,7 @@ import puppeteer from 'puppeteer-core';
 
 const pageDir = process.env.AXISPROBE_PAGE && path.resolve(process.env.AXISPROBE_PAGE);
 const pictures = process.env.AXISPROBE_REPLAY_PICTURES;
+const replay = process.env.AXISPROBE_REPLAY && path.resolve(process.env.AXISPROBE_REPLAY);
 const browserName = process.env.AXISPROBE_BROWSER || 'chromium';
 const firefox = browserName === 'firefox';
 // Every wait gives up after this long, and every test after a few of them: a loaded
@@ -68,6 +72,7 @@ before(async () => {
   assert.ok(pageDir && fs.existsSync(path.join(pageDir, 'index.html')), 'AXISPROBE_PAGE: no page');
   assert.ok(pictures && fs.existsSync(path.join(pictures, 'title.png')),
             'AXISPROBE_REPLAY_PICTURES: no pictures');
+  assert.ok(replay && fs.existsSync(replay), 'AXISPROBE_REPLAY: no axisprobe-replay');
   baseUrl = await serve(pageDir);
   if (firefox) {
     browser = await puppeteer.launch({browser: 'firefox', headless: true,
@@ -183,12 +188,12 @@ function preload({pad, pads, fakeAudio, touch}) {
   window.AudioContext = FakeAudioContext;
 }
 
-// A page of the browser with the fakes, at url (the shared server's page by default) and
-// query; problems gathers the console's errors, the page's uncaught errors and failed
+// A page of the browser (or of a context of it) with the fakes, at url (the shared server's
+// page by default) and query; problems gathers the console's errors, the page's uncaught errors and failed
 // requests.
 async function openPage({pad = true, pads = null, query = '', insecure = false, fakeAudio = true,
-                         touch = false, url = baseUrl} = {}) {
-  const page = await browser.newPage();
+                         touch = false, url = baseUrl, context = browser} = {}) {
+  const page = await context.newPage();
   const problems = [];
   page.on('console', message => {
     if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
@@ -206,11 +211,12 @@ async function openPage({pad = true, pads = null, query = '', insecure = false, 
   return {page, problems};
 }
 
-// Compares the canvas with a replay picture in the page (the browser decodes the PNG);
-// pixels inside the given boxes are not compared. Returns how many pixels differ, or a
-// reason the two cannot be compared.
+// Compares the canvas with a replay picture in the page (the browser decodes the PNG),
+// one of page.scn's by its name or any by its whole path; pixels inside the given boxes
+// are not compared. Returns how many pixels differ, or a reason the two cannot be compared.
 async function differences(page, picture, ignore = []) {
-  const png = fs.readFileSync(path.join(pictures, picture)).toString('base64');
+  const file = path.isAbsolute(picture) ? picture : path.join(pictures, picture);
+  const png = fs.readFileSync(file).toString('base64');
   return page.evaluate(async (png, ignore) => {
     const canvas = document.getElementById('screen');
     const bytes = Uint8Array.from(atob(png), c => c.charCodeAt(0));
@@ -249,7 +255,7 @@ async function expectPicture(page, picture, ignore = []) {
     if (Date.now() > end) break;
     await new Promise(resolve => setTimeout(resolve, 100));
   }
-  await page.screenshot({path: path.join(os.tmpdir(), `axisprobe-${browserName}-${picture}`)});
+  await page.screenshot({path: path.join(os.tmpdir(), `axisprobe-${browserName}-${path.basename(picture)}`)});
   assert.fail(`canvas is not ${picture}: ${typeof last === 'number' ? `${last} pixels differ` : last}`);
 }
 
@@ -511,6 +517,17 @@ test('every failure is said in the failure line', {timeout: 4 * timeout}, async 
                  'the style sheet did not apply');
     assert.deepEqual(problems, []);
     await page.close();
+  });
+  await t.test("a policy without img-src blob: keeps the report's picture from showing, said", async () => {
+    const strict = await serve(pageDir, {headers: {'Content-Security-Policy':
+      "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'"}});
+    await failing({url: strict}, null, async page => {
+      await showing(page, 'hit any key');
+      await page.click('#report-button');
+      await page.waitForFunction(() => /needs img-src blob:.*links still give it/.test(
+        document.getElementById('report-note').textContent), {timeout: patience_ms});
+      assert.equal(await failureShown(page), false);
+    });
   });
   await t.test('a policy without WebAssembly', async () => {
     const noWasm = await serve(pageDir, {headers: {'Content-Security-Policy': "script-src 'self'"}});
@@ -854,4 +871,194 @@ test('a small page shows the picture scaled down, at its device pixels', async t
   });
   assert.deepEqual(problems, []);
   await page.close();
+});
+
+// The report shown last as its links give it, each file with the name the link gives it:
+// Chromium saves them as a click would into the folder its context downloads to; Firefox,
+// whose driver sets no download folder, gives the same bytes from the links' addresses.
+const reportLinks = ['report-png', 'report-json', 'report-txt', 'recording'];
+async function downloads(page, folder) {
+  const got = {};
+  for (const id of reportLinks) {
+    const name = await page.$eval(`#${id}`, e => e.download);
+    if (firefox) {
+      const base64 = await page.$eval(`#${id}`, async e => {
+        const bytes = new Uint8Array(await (await fetch(e.href)).arrayBuffer());
+        let text = '';
+        for (const byte of bytes) text += String.fromCharCode(byte);
+        return btoa(text);
+      });
+      got[id] = {name, bytes: Buffer.from(base64, 'base64')};
+      continue;
+    }
+    const file = path.join(folder, name);
+    fs.rmSync(file, {force: true});
+    await page.click(`#${id}`);
+    // The browser writes under a name of its own and renames the file when it is whole.
+    const end = Date.now() + patience_ms;
+    while (!fs.existsSync(file)) {
+      assert.ok(Date.now() < end, `${name} was not downloaded`);
+      await new Promise(resolve => setTimeout(resolve, 50));
+    }
+    got[id] = {name, bytes: fs.readFileSync(file)};
+  }
+  return got;
+}
+
+// How many pixels of two PNG pictures differ outside the given boxes (the browser decodes
+// them), or why they cannot be compared.
+const pixelsApart = (page, one, other, ignore = []) => page.evaluate(async (one, other, ignore) => {
+  const pixels = async base64 => {
+    const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
+                                           {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const drawn = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    drawn.drawImage(bitmap, 0, 0);
+    return {width: bitmap.width, height: bitmap.height,
+            data: drawn.getImageData(0, 0, bitmap.width, bitmap.height).data};
+  };
+  const [a, b] = [await pixels(one), await pixels(other)];
+  if (a.width !== b.width || a.height !== b.height) {
+    return `${a.width}x${a.height} against ${b.width}x${b.height}`;
+  }
+  let count = 0;
+  for (let y = 0; y < a.height; ++y) {
+    for (let x = 0; x < a.width; ++x) {
+      if (ignore.some(box => x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height)) continue;
+      const i = 4 * (y * a.width + x);
+      if ([0, 1, 2, 3].some(c => a.data[i + c] !== b.data[i + c])) ++count;
+    }
+  }
+  return count;
+}, one.toString('base64'), other.toString('base64'), ignore);
+
+// axisprobe-replay on a recording, with the report; its exit status and its report's figures.
+function replayed(recording, out) {
+  const run = spawnSync(replay, [recording, '--out', out, '--report'],
+                        {encoding: 'utf8', timeout: patience_ms});
+  const figures = fs.existsSync(path.join(out, 'report.json'))
+    ? JSON.parse(fs.readFileSync(path.join(out, 'report.json'), 'utf8')) : null;
+  return {status: run.status, said: run.stderr, figures};
+}
+
+// What a recording keeps of the session, whatever the rate of its passes.
+const streamFigures = f => ({
+  x: [f.axes.x.min, f.axes.x.max, f.axes.x.gaps], y: [f.axes.y.min, f.axes.y.max, f.axes.y.gaps],
+  coverage: f.coverage_percent, a: [f.buttons.a.presses, f.buttons.a.bounces],
+  b: [f.buttons.b.presses, f.buttons.b.bounces]});
+
+test('the Report button shows the session so far, and its recording replays to the same screen',
+     {timeout: 2 * timeout}, async t => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'axisprobe-report-'));
+  const context = firefox ? browser : await browser.createBrowserContext(
+    {downloadBehavior: {policy: 'allow', downloadPath: folder}});
+  const {page, problems} = await openPage({context});
+  // Presses Report and waits for the report it shows; returns its figures.
+  const report = async () => {
+    const before = await page.evaluate(() => Module.page.reportShown);
+    await page.click('#report-button');
+    await page.waitForFunction(n => Module.page.reportShown > n &&
+                                    document.getElementById('report-picture').complete,
+                               {timeout: patience_ms}, before);
+    return JSON.parse(await page.$eval('#report-json', async e => (await fetch(e.href)).text()));
+  };
+  const words = () => page.$eval('#report-words', e => e.textContent);
+  try {
+    await showing(page, 'hit any key');
+    await page.keyboard.press('Enter');
+    await monitorRunning(page);
+    await t.test('at rest: the report so far, its picture shown, pressed again as it goes on', async () => {
+      // Until the stick has rested a second, which makes a rest period.
+      const end = Date.now() + patience_ms;
+      let figures;
+      for (;;) {
+        figures = await report();
+        if (figures.axes.x.rest !== null || Date.now() > end) break;
+        await new Promise(resolve => setTimeout(resolve, 100));
+      }
+      assert.deepEqual(figures.axes.x.rest && [figures.axes.x.rest.centre, figures.axes.x.rest.noise],
+                       [128, 0], JSON.stringify(figures));
+      assert.deepEqual(streamFigures(figures).x, [128, 128, []]);
+      assert.match(await words(), /so far, its first \d+(\.\d+)? s/);
+      assert.deepEqual(await page.$eval('#report-picture', e => [e.naturalWidth, e.naturalHeight]),
+                       [640, 480]);
+      assert.equal(await page.$eval('#report-note', e => e.hidden), true);
+    });
+    let shown;
+    await t.test('moved and pressed: Report again shows the session up to then', async () => {
+      await page.evaluate(() => { window.fakePad.axes = [0.25, -0.5, 0, 0]; });
+      await rowMatches(page, 18, /Measured Value : 160 /);
+      await press(page, 0, 0, true);
+      await rowMatches(page, 28, /Fire Button A : ON /);
+      await press(page, 0, 0, false);
+      await rowMatches(page, 28, /Fire Button A : OFF/);
+      // The move's jump messages cleared, and twenty passes more (the rate read-out changed):
+      // the replay's passes, which fall a little apart from the page's, have cleared them too.
+      await rowMatches(page, 50, /^\s*$/);
+      await rowMatches(page, 52, /^\s*$/);
+      const rate = row(await screenText(page), 35);
+      await page.waitForFunction(was => Module.screenText().split('\n')[34] !== was,
+                                 {timeout: patience_ms}, rate);
+      shown = await report();
+      assert.deepEqual(streamFigures(shown), {
+        x: [128, 160, [[129, 159]]], y: [64, 128, [[65, 127]]], coverage: shown.coverage_percent,
+        a: [1, 0], b: [0, 0]});
+      assert.ok(shown.coverage_percent > 0 && shown.coverage_percent < 1, `${shown.coverage_percent} %`);
+    });
+    let files;
+    await t.test('its downloads: the picture, the figures, the words and the recording', async () => {
+      files = await downloads(page, folder);
+      const stamp = /^axisprobe-\d{4}-\d\d-\d\d-\d{6}/.source;
+      assert.match(files['report-png'].name, new RegExp(stamp + '-report\\.png$'));
+      assert.match(files['report-json'].name, new RegExp(stamp + '-report\\.json$'));
+      assert.match(files['report-txt'].name, new RegExp(stamp + '-report\\.txt$'));
+      assert.match(files.recording.name, new RegExp(stamp + '\\.scn$'));
+      const png = files['report-png'].bytes;
+      assert.equal(png.subarray(1, 4).toString(), 'PNG');
+      assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [640, 480]);
+      assert.deepEqual(JSON.parse(files['report-json'].bytes.toString()), shown);
+      assert.match(files['report-txt'].bytes.toString(), /129.*159/);
+      const recording = files.recording.bytes.toString();
+      assert.match(recording, /^clock \d\d:\d\d:\d\d\.\d\d$/m);
+      assert.match(recording, /^at [\d.]+ axis x 160$/m);
+      assert.match(recording, /^at [\d.]+ button a up$/m);
+      assert.match(recording, /\nend \d+\.\d{6}\n$/);
+    });
+    await t.test('the recording replays to the screen the page shows, and to its figures', async () => {
+      const file = path.join(folder, 'so-far.scn');
+      fs.writeFileSync(file, files.recording.bytes);
+      const out = path.join(folder, 'so-far');
+      const run = replayed(file, out);
+      assert.equal(run.status, 3, run.said);  // the scenario's end came first
+      await expectPicture(page, path.join(out, 'final.png'), [rateValue]);
+      assert.deepEqual(streamFigures(run.figures), streamFigures(shown));
+      // The same picture in the same colours, but for the top line (the passes a second)
+      // and the buttons' lines (the shortest press), which each times at its own passes.
+      const apart = [{x: 0, y: 0, width: 640, height: 12}, {x: 0, y: 343, width: 640, height: 20}];
+      assert.equal(await pixelsApart(page, files['report-png'].bytes,
+                                     fs.readFileSync(path.join(out, 'report.png')), apart), 0);
+    });
+    await t.test('after the end, the whole session: its recording ends where the program did', async () => {
+      await page.keyboard.press('F1');
+      await showing(page, 'press any key to exit');
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('#ended:not([hidden])', {timeout: patience_ms});
+      const figures = await report();
+      assert.match(await words(), /whole session/);
+      assert.deepEqual(streamFigures(figures), streamFigures(shown));
+      const recording = (await downloads(page, folder)).recording.bytes;
+      assert.equal(recording.toString().match(/^end /gm).length, 1);
+      const file = path.join(folder, 'whole.scn');
+      fs.writeFileSync(file, recording);
+      const run = replayed(file, path.join(folder, 'whole'));
+      assert.equal(run.status, 0, run.said);  // the program ended by itself
+      assert.deepEqual(streamFigures(run.figures), streamFigures(figures));
+      assert.equal(Math.round(run.figures.duration_s), Math.round(figures.duration_s));
+    });
+  } finally {
+    await page.close();
+    if (context !== browser) await context.close();
+    fs.rmSync(folder, {recursive: true, force: true});
+  }
+  assert.deepEqual(problems, []);
 });

@@ -93,6 +93,30 @@ EM_JS(void, js_square_wave, (int frequency_hz, double delay_s, double seconds), 
     if (Module.page) Module.page.tone(frequency_hz, delay_s, seconds);
 });
 
+// The recording is read back from the in-memory file system; the picture and the file
+// are copied out of the program's memory, which may move as it grows.
+EM_JS(void, js_show_report, (const char* json, int json_size, const char* text, int text_size,
+                             const unsigned char* rgba, int width, int height,
+                             const char* recording_path, const char* recording_end,
+                             const char* note, int finished), {
+    if (!Module.page) return;
+    var path = UTF8ToString(recording_path);
+    var said = UTF8ToString(note);
+    var recording = null;
+    if (path) {
+        try {
+            recording = FS.readFile(path);
+        } catch (error) {
+            said = said || "The recording could not be read back (" + error + ").";
+        }
+    }
+    Module.page.showReport({
+        json: UTF8ToString(json, json_size), text: UTF8ToString(text, text_size),
+        rgba: HEAPU8.slice(rgba, rgba + width * height * 4), width: width, height: height,
+        recording: recording, recordingEnd: UTF8ToString(recording_end), note: said,
+        finished: !!finished});
+});
+
 EM_JS(void, js_show_pad_hint, (int show), {
     if (Module.page) Module.page.showPadHint(!!show);
 });
@@ -207,6 +231,15 @@ void put_picture(const std::uint8_t* rgba, int width, int height, int x, int y, 
 
 void square_wave(int frequency_hz, double delay_s, double seconds) {
     js_square_wave(frequency_hz, delay_s, seconds);
+}
+
+void show_report(const ReportShown& report) {
+    const std::string path(report.recording_path);
+    const std::string end(report.recording_end);
+    const std::string note(report.note);
+    js_show_report(report.json.data(), static_cast<int>(report.json.size()), report.text.data(),
+                   static_cast<int>(report.text.size()), report.rgba, report.width, report.height,
+                   path.c_str(), end.c_str(), note.c_str(), report.finished ? 1 : 0);
 }
 
 void show_pad_hint(bool show) { js_show_pad_hint(show ? 1 : 0); }

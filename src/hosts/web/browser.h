@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "web/key_map.h"
@@ -68,6 +69,24 @@ void put_picture(const std::uint8_t* rgba, int width, int height, int x, int y, 
 // an audio context (made at the first key or click); silent before. The page keeps its
 // audio suspended while no tone is due.
 void square_wave(int frequency_hz, double delay_s, double seconds);
+
+// The session's report for the page's Report button: report.json's and report.txt's
+// words, the picture as RGBA bytes (width x height), and the recording: the file at
+// recording_path on the in-memory file system (none when empty) with recording_end after
+// it; note, when not empty, the line that says what became of the recording; finished,
+// whether it is the whole session's (the program has ended).
+struct ReportShown {
+    std::string_view json;
+    std::string_view text;
+    const std::uint8_t* rgba = nullptr;
+    int width = 0;
+    int height = 0;
+    std::string_view recording_path;
+    std::string_view recording_end;
+    std::string_view note;
+    bool finished = false;
+};
+void show_report(const ReportShown& report);
 
 // The line below the canvas that asks for a press on the pad, shown or hidden.
 void show_pad_hint(bool show);

@@ -39,6 +39,11 @@ public:
     // the browser's own action for it must not happen.
     bool key_down(const KeyEvent& event);
 
+    // The paced clock's latest reading on the live rules' day-time line. Read from a turn
+    // of the browser while the program sleeps, it is where the program's clock stands, so
+    // it is never ahead of an instant the program sees next.
+    std::int64_t day_now_us() const { return day_time_us(clock_.now_us(real_us_)); }
+
     // The gamepad list is read again when it was last read this long ago in real time: a
     // run of passes between two turns of the browser takes less, and the browser's
     // reading of a pad cannot change within it.

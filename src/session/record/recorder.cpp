@@ -421,6 +421,17 @@ bool Recorder::finish(std::int64_t day_us) {
     return failure_.empty();
 }
 
+std::string Recorder::end_so_far(std::int64_t day_us) {
+    if (fd_ < 0) {
+        return {};
+    }
+    write_out(day_us);
+    if (cut_short_) {
+        return {};
+    }
+    return "end " + format_time_us(failure_.empty() ? scenario_us(day_us) : file_us_) + "\n";
+}
+
 bool Recorder::finish_without_display() {
     add_line(0, "# There was no graphical display: the program showed its display-requirement\n");
     add_line(0, "# message on the terminal, which gives neither this grid nor the graphics mode.\n");

@@ -75,6 +75,14 @@ public:
     // is written whole or not at all.
     bool finish(std::int64_t day_us);
 
+    // For a copy of the recording taken while the session goes on (the page's download):
+    // writes out what waits, as flush_if_due does when due, and gives the end line of a
+    // session ending at day_us, which the file does not get: the file as it stands with
+    // that line after it is the session so far. After the recording stopped, the end is
+    // at its last line, as finish puts it. Empty once finished (the file has its end) or
+    // with a line left cut short.
+    std::string end_so_far(std::int64_t day_us);
+
     // Instead of begin and finish, for a program that ran without a graphical display: the
     // display's refusals and an end at the start, so that the replay shows the same message.
     bool finish_without_display();

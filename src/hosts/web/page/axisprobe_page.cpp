@@ -1,7 +1,9 @@
-// The AXISPROBE page: the program on the canvas and the browser's devices; when it ends,
-// the canvas is cleared and the page says so (and offers to start again).
+// The AXISPROBE page: the program on the canvas and the browser's devices, its session
+// recorded and reported for the Report button; when it ends, the canvas is cleared and the
+// page says so (and offers to start again).
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 
 #include "app/program.h"
@@ -9,8 +11,10 @@
 #include "machine/screen.h"
 #include "machine/utf8.h"
 #include "monitor/lower_panel.h"
+#include "report/report_picture.h"
 #include "web/browser.h"
 #include "web/pad_rules.h"
+#include "web/page_session.h"
 #include "web/web_devices.h"
 #include "web/web_display.h"
 
@@ -18,7 +22,28 @@ namespace {
 
 const axisprobe::Screen* shown_screen = nullptr;
 
+// On the page's in-memory file system, made afresh with every page.
+constexpr const char* recording_file = "/axisprobe-session.scn";
+// Outlives main, so that the Report button still gives the whole session after the end.
+std::optional<axisprobe::web::PageSession> session;
+const axisprobe::web::WebDevices* live_devices = nullptr;
+
 }  // namespace
+
+// The report of the session so far, shown on the page (Module._axisprobe_report()).
+extern "C" EMSCRIPTEN_KEEPALIVE void axisprobe_report() {
+    using namespace axisprobe;
+    if (!session) {
+        return;
+    }
+    const web::PageSession::Report report =
+        session->report(live_devices != nullptr ? live_devices->day_now_us() : 0);
+    const std::string path = session->recording_path();
+    const std::string note = session->recording_failure();
+    web::browser::show_report({report.json, report.text, report.rgba.data(),
+                               report::picture_width, report::picture_height, path,
+                               report.recording_end, note, session->finished()});
+}
 
 // The screen's text grid, one line a row, for tests and tools (Module.screenText()).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* axisprobe_screen_text() {
@@ -69,7 +94,13 @@ int main() {
     // The title and the exit screen are the text-mode screens, and both wait for any key.
     WebDevices devices([&] { display.before_yield(); },
                        [&] { return screen.mode() == axisprobe::Mode::text; });
+    session.emplace(recording_file, devices.day_now_us());
+    live_devices = &devices;
+    devices.watch(&*session);
     const int status = axisprobe::run_program(screen, devices);
+    devices.watch(nullptr);
+    session->finish(devices.day_now_us());
+    live_devices = nullptr;
     shown_screen = nullptr;
     display.end();
     return status;
