@@ -835,15 +835,24 @@ test('a small page shows the picture scaled down, at its device pixels', async t
     return {x: Math.floor(rateValue.x * s) - 1, y: Math.floor(rateValue.y * s) - 1,
             width: Math.ceil(rateValue.width * s) + 2, height: Math.ceil(rateValue.height * s) + 2};
   };
-  // Chromium's emulated ratio does not always send the resize event a browser's zoom
-  // sends; the page is told as a zoom would tell it.
-  const zoom = async ratio => {
-    await page.setViewport({width: 320, height: 240, deviceScaleFactor: ratio});
+  // A viewport whose room for the picture is width x height CSS pixels: the lines around
+  // the picture (the hint, the buttons, the panels) take their own height. Chromium's
+  // emulated ratio does not always send the resize event a browser's zoom sends; the page
+  // is told as a zoom would tell it.
+  // The width has room to spare (a scroll bar may take some), so that the height alone
+  // sets the picture's size.
+  const fit = async (width, height, ratio = 1) => {
+    const roomy = width + 32;
+    await page.setViewport({width: roomy, height, deviceScaleFactor: ratio});
+    const taken = await page.evaluate(() => [...document.querySelectorAll('.around')]
+      .reduce((sum, line) => sum + line.offsetHeight, 0));
+    await page.setViewport({width: roomy, height: height + taken, deviceScaleFactor: ratio});
     await page.evaluate(() => window.dispatchEvent(new Event('resize')));
   };
+  const zoom = ratio => fit(320, 240, ratio);
   await expectPicture(page, 'title.png');
   await t.test('320 x 240: the title scaled to half', async () => {
-    await page.setViewport({width: 320, height: 240});
+    await fit(320, 240);
     await expectPicture(page, 'title-320x240.png');
     await shoot('title-320x240');
   });
@@ -856,17 +865,17 @@ test('a small page shows the picture scaled down, at its device pixels', async t
     await expectPicture(page, 'title.png');
   });
   await t.test('the monitor at 480 x 360 and 320 x 240, every count kept', async () => {
-    await page.setViewport({width: 480, height: 360});
+    await fit(480, 360);
     await page.keyboard.press('Enter');
     await expectPicture(page, 'monitor-rest-480x360.png', [rateAt(480)]);
     await shoot('monitor-rest-480x360');
     await page.evaluate(() => { window.fakePad.axes = [0.25, -0.5, 0, 0]; });
     await expectPicture(page, 'monitor-moved-480x360.png', [rateAt(480)]);
     await shoot('monitor-moved-480x360');
-    await page.setViewport({width: 320, height: 240});
+    await fit(320, 240);
     await expectPicture(page, 'monitor-moved-320x240.png', [rateAt(320)]);
     await shoot('monitor-moved-320x240');
-    await page.setViewport({width: 800, height: 640});
+    await fit(800, 640);
     await expectPicture(page, 'monitor-moved.png', [rateValue]);
   });
   assert.deepEqual(problems, []);
