@@ -23,13 +23,11 @@ void convert_row(const std::uint8_t* indices, std::uint32_t* out) {
     }
 }
 
-// The first frame pixel whose source (frame pixel * picture / frame, rounded down) is at
-// least `source`.
-int first_showing(int source, int picture, int frame) {
-    return (source * frame + picture - 1) / picture;
-}
-
 }  // namespace
+
+int first_showing(int source, int from, int to) {
+    return static_cast<int>((static_cast<long long>(source) * to + from - 1) / from);
+}
 
 Region frame_region(const Screen& screen, const Region& picture_region) {
     const int width = screen.picture_width();

@@ -24,6 +24,11 @@ struct FrameScratch {
 // stretched text picture (held in scratch) otherwise.
 const std::uint8_t* frame_pixels(const Screen& screen, FrameScratch& scratch);
 
+// The first of `to` pixels whose source (pixel * from / to, rounded down) is at least
+// `source`, for a span of `from` source pixels shown on `to`: where a scaled picture's
+// region starts.
+int first_showing(int source, int from, int to);
+
 // The part of the frame that shows a region of the Screen's picture (see
 // Screen::take_changes): the same region in vga16; in a text mode every frame pixel whose
 // stretched source lies in it.

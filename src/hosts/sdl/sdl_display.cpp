@@ -29,12 +29,6 @@ int initial_scale() {
 
 std::string sdl_failure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
-// The first of `to` pixels whose source (pixel * from / to, rounded down) is at least
-// `source`, for a span of `from` source pixels shown on `to`.
-int first_showing(int source, int from, int to) {
-    return static_cast<int>((static_cast<long long>(source) * to + from - 1) / from);
-}
-
 // One pixel of the surface's format, of bytes_per_pixel bytes.
 template <int bytes_per_pixel>
 void put_pixel(std::uint8_t* p, std::uint32_t value) {
