@@ -6,7 +6,9 @@
 // alone), with the animation frames each asked for a second; and the sample rates the
 // monitor shows at rest (their harmonic mean). Prints one JSON object. Run it pinned to
 // the same CPUs throughout (bench/web_bench/run does), so that the ratios compare.
-//   node page_cpu.mjs PAGE-FOLDER [SECONDS]
+//   node page_cpu.mjs PAGE-FOLDER [SECONDS] [--no-audio]
+// --no-audio takes the Web Audio API from the page (no audio context is ever made), to
+// tell what the page's audio costs while it runs.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -18,6 +20,7 @@ const puppeteer = require('puppeteer-core');
 
 const folder = path.resolve(process.argv[2] || 'build/web');
 const seconds = Number(process.argv[3] || 10);
+const noAudio = process.argv.includes('--no-audio');
 const tick = 100;  // clock ticks a second of /proc/PID/stat (USER_HZ)
 
 const rounds = 5;
@@ -130,16 +133,20 @@ async function measure(page, duration_s) {
 async function openPage(url) {
   const page = await browser.newPage();
   await page.setViewport({width: 1024, height: 800});
-  await page.evaluateOnNewDocument(() => {
+  await page.evaluateOnNewDocument(withoutAudio => {
     const button = () => ({pressed: false, value: 0, touched: false});
     const pad = {id: 'Fake pad (bench)', index: 0, connected: true, mapping: 'standard',
                  timestamp: 0, axes: [0, 0], buttons: [button(), button()]};
     navigator.getGamepads = () => [pad, null, null, null];
     window.benchPad = pad;
+    if (withoutAudio) {
+      window.AudioContext = undefined;
+      window.webkitAudioContext = undefined;
+    }
     window.benchFramesAsked = 0;
     const ask = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = callback => { ++window.benchFramesAsked; return ask(callback); };
-  });
+  }, noAudio);
   await page.goto(url);
   return page;
 }
@@ -215,7 +222,7 @@ while (Date.now() < end) {
 const mean = rates.length / rates.reduce((a, b) => a + 1 / b, 0);
 
 console.log(JSON.stringify({
-  seconds, rounds: measured,
+  seconds, no_audio: noAudio, rounds: measured,
   baseline: summary('baseline'), title_wait: summary('title_wait'),
   monitor_at_rest: summary('monitor_at_rest'), monitor_moving: summary('monitor_moving'),
   ratios: {title_wait: ratio('title_wait'), monitor_at_rest: ratio('monitor_at_rest'),

@@ -78,7 +78,7 @@ TEST(WebCanvasScaled, BelowTheFrameSizeThePictureIsTheFrameScaledDown) {
 // The monitor's rate read-out: row 35, columns 22 to 31 of the 80 x 60 grid.
 constexpr QuietCells rate_cells{35, 35, 22, 31};
 
-TEST(WebPresentPace, ARateChangeAloneWaitsUntilATenthOfASecondAfterTheLastPresent) {
+TEST(WebPresentPace, ARateChangeAloneWaitsItsIntervalAfterTheLastPresent) {
     FakeDisplay display;
     Screen screen(display);
     screen.set_mode(Mode::vga16);
@@ -101,11 +101,12 @@ TEST(WebPresentPace, ARateChangeAloneWaitsUntilATenthOfASecondAfterTheLastPresen
         std::int64_t now_us;
         std::int64_t wait_us;
     };
+    constexpr std::int64_t interval = PresentPace::quiet_interval_us;
     const Case cases[] = {
-        {"the rate, at once", 35, 22, "%650.3", 1'000'000, 100'000},
-        {"the rate, 30 ms on", 35, 22, "%651.0", 1'030'000, 70'000},
-        {"the rate, its interval over", 35, 24, "48", 1'100'000, 0},
-        {"the rate's last cell", 35, 31, "9", 1'050'000, 50'000},
+        {"the rate, at once", 35, 22, "%650.3", 1'000'000, interval},
+        {"the rate, 30 ms on", 35, 22, "%651.0", 1'030'000, interval - 30'000},
+        {"the rate, its interval over", 35, 24, "48", 1'000'000 + interval, 0},
+        {"the rate's last cell", 35, 31, "9", 1'050'000, interval - 50'000},
         {"a cell beside it", 35, 32, "9", 1'050'000, 0},
         {"a fire button", 28, 22, "ON ", 1'050'000, 0},
         {"the row above", 34, 22, "9", 1'050'000, 0},

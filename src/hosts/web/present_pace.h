@@ -21,7 +21,9 @@ struct QuietCells {
 
 class PresentPace {
 public:
-    static constexpr std::int64_t quiet_interval_us = 100'000;
+    // Four times a second: a read-out that changes faster cannot be read anyway, and each
+    // animation frame costs the browser far more than the program's passes.
+    static constexpr std::int64_t quiet_interval_us = 250'000;
 
     void set_quiet_cells(const QuietCells& cells) { quiet_ = cells; }
 

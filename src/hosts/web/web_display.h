@@ -2,7 +2,7 @@
 // size, or scaled down to the size it is shown at when that is below 640 x 480 device
 // pixels. New pixels ask for one animation frame, in which only the regions that changed
 // are redrawn; an unchanged picture costs the browser no frames at all, and a change of
-// the quiet cells alone (the rate read-out) waits for its turn, ten times a second.
+// the quiet cells alone (the rate read-out) waits for its turn, four times a second.
 #pragma once
 
 #include <cstdint>
