@@ -324,18 +324,22 @@ void Recorder::write_out(std::int64_t day_us) {
     if (unsynced_ && day_us >= next_sync_day_us_) {
         unsynced_ = false;
         next_sync_day_us_ = day_us + sync_interval_us;
-        if (!syncer_) {
+        if (!syncer_ && !without_thread_) {
             try {
                 auto syncer = std::make_unique<Syncer>(fd_);
                 syncer->start();
                 syncer_ = std::move(syncer);
             } catch (const std::system_error&) {
-                // No thread to be had: the sync is made here, and the pass waits for it.
-                if (const int error = system::sync_file(fd_); error != 0) {
-                    stop(std::string("cannot be synced to the disk: ") + std::strerror(error));
-                }
-                return;
+                // No thread to be had (the page has none): it is not asked for again.
+                without_thread_ = true;
             }
+        }
+        if (!syncer_) {
+            // The sync is made here, and the pass waits for it.
+            if (const int error = system::sync_file(fd_); error != 0) {
+                stop(std::string("cannot be synced to the disk: ") + std::strerror(error));
+            }
+            return;
         }
         syncer_->ask();
     }

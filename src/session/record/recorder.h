@@ -129,6 +129,7 @@ private:
     std::int64_t next_sync_day_us_ = 0;
     bool unsynced_ = false;  // lines written since the last sync was asked for
     std::unique_ptr<Syncer> syncer_;
+    bool without_thread_ = false;  // a thread was asked for and could not be had
 
     // The file's whole lines: their length, and the time of the last of them.
     std::int64_t file_bytes_ = 0;
