@@ -218,7 +218,7 @@ async function differences(page, picture, ignore = []) {
   const file = path.isAbsolute(picture) ? picture : path.join(pictures, picture);
   const png = fs.readFileSync(file).toString('base64');
   return page.evaluate(async (png, ignore) => {
-    const canvas = document.getElementById('screen');
+    const canvas = Module.page.shownPicture();
     const bytes = Uint8Array.from(atob(png), c => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}),
                                            {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
@@ -228,7 +228,7 @@ async function differences(page, picture, ignore = []) {
     const expected = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
     expected.drawImage(bitmap, 0, 0);
     const want = expected.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const have = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const have = canvas.data;
     const ignored = (x, y) => ignore.some(b => x >= b.x && x < b.x + b.width &&
                                                y >= b.y && y < b.y + b.height);
     let count = 0;
@@ -343,8 +343,7 @@ test('the page runs the program from its title to its end, and starts it again',
     await page.waitForSelector('#ended:not([hidden])', {timeout: patience_ms});
     assert.equal(await page.$eval('#ended span', e => e.textContent), 'AXISPROBE has ended.');
     const painted = await page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const data = Module.page.shownPicture().data;
       return data.some((v, i) => i % 4 !== 3 && v !== 0);
     });
     assert.equal(painted, false, 'the canvas still holds a picture');

@@ -76,17 +76,9 @@ EM_JS(void, js_show_feed, (int pad, int x, int y, int button_a, int button_b,
 
 EM_JS(void, js_put_picture, (const unsigned char* rgba, int width, int height, int x, int y,
                              int region_width, int region_height), {
-    var canvas = document.getElementById("screen");
-    if (canvas.width != width || canvas.height != height) {
-        canvas.width = width;
-        canvas.height = height;
+    if (Module.page) {
+        Module.page.putPicture(HEAPU8, rgba, width, height, x, y, region_width, region_height);
     }
-    if (!Module.axisprobeContext) {
-        Module.axisprobeContext = canvas.getContext("2d", {alpha: false});
-    }
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Module.axisprobeContext.putImageData(new ImageData(pixels, width, height), 0, 0, x, y,
-                                         region_width, region_height);
 });
 
 EM_JS(void, js_square_wave, (int frequency_hz, double delay_s, double seconds), {
