@@ -1,7 +1,7 @@
 // The page in headless Chromium with a fake gamepad: the CPU the browser uses while the
 // program waits at its title, while the monitor runs with the pad at rest and while the
 // stick moves, each against a baseline page that redraws a 640 x 480 canvas every frame,
-// measured in turn in each of five rounds (their medians, and the median of each round's
+// and a page that puts the moving monitor's frames without the program, measured in turn in each of five rounds (their medians, and the median of each round's
 // ratio); as a share of one core (all the browser's processes, and the page's renderer
 // alone), with the animation frames each asked for a second; and the sample rates the
 // monitor shows at rest (their harmonic mean). Prints one JSON object. Run it pinned to
@@ -50,12 +50,48 @@ function frame() {
 requestAnimationFrame(frame);
 </script></body></html>`;
 
+// The moving monitor's frames without the program: the regions the page put in each
+// animation frame while the stick moved (taken from the first round), put again frame
+// by frame, in turn, from a 640 x 480 picture whose pixels all change, onto a canvas
+// drawn as the page draws its own (an OffscreenCanvas where the browser has one). What
+// this costs is the browser's share of the moving monitor; the rest is the program's.
+const framesPage = `<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>frames</title><style>
+html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
+body { display: flex; align-items: center; justify-content: center; }
+canvas { display: block; image-rendering: pixelated; }
+</style></head><body><canvas id="c" width="640" height="480"></canvas><script>
+const query = new URLSearchParams(location.search);
+const canvas = document.getElementById('c');
+canvas.style.width = query.get('w') + 'px';
+canvas.style.height = query.get('h') + 'px';
+const target = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
+const context = target.getContext('2d', {alpha: false});
+const image = new ImageData(640, 480);
+const pixels = new Uint32Array(image.data.buffer);
+let n = 0;
+function frame() {
+  const regions = window.benchFrames[n++ % window.benchFrames.length];
+  for (const [x, y, width, height] of regions) {
+    for (let row = y; row < y + height; ++row) {
+      pixels.fill(0xFF000000 | (n & 15) * 0x111111, row * 640 + x, row * 640 + x + width);
+    }
+    context.putImageData(image, 0, 0, x, y, width, height);
+  }
+  requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+</script></body></html>`;
+
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.svg': 'image/svg+xml'};
 const server = http.createServer((request, response) => {
   const name = new URL(request.url, 'http://localhost').pathname;
   if (name === '/baseline.html') {
     return response.writeHead(200, {'Content-Type': 'text/html'}).end(baselinePage);
+  }
+  if (name === '/frames.html') {
+    return response.writeHead(200, {'Content-Type': 'text/html'}).end(framesPage);
   }
   const file = path.join(folder, name === '/' ? 'index.html' : path.normalize(name));
   if (!file.startsWith(folder) || !fs.existsSync(file)) return response.writeHead(404).end();
@@ -88,13 +124,14 @@ function processes(root) {
   walk(root);
   return all;
 }
+// A process's CPU time so far in clock ticks, or null once it is gone.
 function cpuTicks(pid) {
   try {
     const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
     const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
     return Number(fields[11]) + Number(fields[12]);  // utime + stime
   } catch {
-    return 0;
+    return null;
   }
 }
 const isRenderer = pid => {
@@ -104,13 +141,19 @@ const isRenderer = pid => {
     return false;
   }
 };
+// The browser's CPU over duration_s: the processes there at the start, less any that went
+// away meanwhile (the audio service ends some time after the audio context rests, and
+// what it had used would count against the rest), and all of any that came.
 async function cpuShare(duration_s) {
-  const pids = processes(browser.process().pid);
-  const before = pids.map(cpuTicks);
+  const before = new Map(processes(browser.process().pid).map(pid => [pid, cpuTicks(pid)]));
   const start = process.hrtime.bigint();
   await new Promise(resolve => setTimeout(resolve, duration_s * 1000));
   const wall = Number(process.hrtime.bigint() - start) / 1e9;
-  const used = pids.map((pid, i) => (cpuTicks(pid) - before[i]) / tick);
+  const pids = processes(browser.process().pid);
+  const used = pids.map(pid => {
+    const now = cpuTicks(pid);
+    return now === null ? 0 : (now - (before.get(pid) ?? 0)) / tick;
+  });
   const share = list => Math.round(1000 * list.reduce((a, b) => a + b, 0) / wall) / 10;
   return {all_percent: share(used), renderer_percent: share(used.filter((_, i) => isRenderer(pids[i])))};
 }
@@ -130,10 +173,12 @@ async function measure(page, duration_s) {
   return {...share, frames_a_second: await framesAsked(page, duration_s)};
 }
 
-async function openPage(url) {
+// frames: the regions of each frame, for the frames page.
+async function openPage(url, frames = null) {
   const page = await browser.newPage();
   await page.setViewport({width: 1024, height: 800});
-  await page.evaluateOnNewDocument(withoutAudio => {
+  await page.evaluateOnNewDocument((withoutAudio, frames) => {
+    if (frames) window.benchFrames = frames;
     const button = () => ({pressed: false, value: 0, touched: false});
     const pad = {id: 'Fake pad (bench)', index: 0, connected: true, mapping: 'standard',
                  timestamp: 0, axes: [0, 0], buttons: [button(), button()]};
@@ -146,7 +191,7 @@ async function openPage(url) {
     window.benchFramesAsked = 0;
     const ask = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = callback => { ++window.benchFramesAsked; return ask(callback); };
-  }, noAudio);
+  }, noAudio, frames);
   await page.goto(url);
   return page;
 }
@@ -154,6 +199,7 @@ const settle = () => new Promise(resolve => setTimeout(resolve, 1000));
 
 const base = `http://127.0.0.1:${server.address().port}/`;
 const measured = [];
+let movingFrames = null;
 let page;
 for (let round = 0; round < rounds; ++round) {
   page = await openPage(base);
@@ -174,18 +220,45 @@ for (let round = 0; round < rounds; ++round) {
     }, 16);
   });
   await settle();
+  if (!movingFrames) {
+    // The regions of each frame, for the frames page.
+    await page.evaluate(() => {
+      window.benchRegions = [];
+      const put = Module.page.putPicture;
+      let frame = null;
+      Module.page.putPicture = (heap, rgba, width, height, x, y, w, h) => {
+        if (!frame) {
+          frame = [];
+          window.benchRegions.push(frame);
+          Promise.resolve().then(() => { frame = null; });
+        }
+        frame.push([x, y, w, h]);
+        put(heap, rgba, width, height, x, y, w, h);
+      };
+    });
+  }
   const moving = await measure(page, seconds);
+  if (!movingFrames) {
+    movingFrames = await page.evaluate(() => window.benchRegions);
+  }
   await page.evaluate(() => {
     clearInterval(window.benchMove);
     window.benchPad.axes = [0, 0];
   });
   await page.close();
 
-  const baselinePage = await openPage(`${base}baseline.html?w=${parseFloat(shown[0])}&h=${parseFloat(shown[1])}`);
+  const size = `w=${parseFloat(shown[0])}&h=${parseFloat(shown[1])}`;
+  const framesOnly = await openPage(`${base}frames.html?${size}`, movingFrames);
+  await settle();
+  const frames = await measure(framesOnly, seconds);
+  await framesOnly.close();
+
+  const baselinePage = await openPage(`${base}baseline.html?${size}`);
   await settle();
   const baseline = await measure(baselinePage, seconds);
   await baselinePage.close();
-  measured.push({baseline, title_wait: title, monitor_at_rest: rest, monitor_moving: moving});
+  measured.push({baseline, title_wait: title, monitor_at_rest: rest, monitor_moving: moving,
+                 moving_frames_alone: frames});
 }
 const median = values => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -225,8 +298,11 @@ console.log(JSON.stringify({
   seconds, no_audio: noAudio, rounds: measured,
   baseline: summary('baseline'), title_wait: summary('title_wait'),
   monitor_at_rest: summary('monitor_at_rest'), monitor_moving: summary('monitor_moving'),
+  moving_frames_alone: summary('moving_frames_alone'),
+  moving_regions_a_frame: Math.round(10 * movingFrames.reduce((a, f) => a + f.length, 0) /
+                                     movingFrames.length) / 10,
   ratios: {title_wait: ratio('title_wait'), monitor_at_rest: ratio('monitor_at_rest'),
-           monitor_moving: ratio('monitor_moving')},
+           monitor_moving: ratio('monitor_moving'), moving_frames_alone: ratio('moving_frames_alone')},
   monitor_rate_mean: Math.round(mean * 10) / 10, monitor_rate_readings: rates.length,
   clock_at_start_s: clockAtStart,
 }));
