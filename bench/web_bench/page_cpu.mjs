@@ -6,9 +6,10 @@
 // alone), with the animation frames each asked for a second; and the sample rates the
 // monitor shows at rest (their harmonic mean). Prints one JSON object. Run it pinned to
 // the same CPUs throughout (bench/web_bench/run does), so that the ratios compare.
-//   node page_cpu.mjs PAGE-FOLDER [SECONDS] [--no-audio]
+//   node page_cpu.mjs PAGE-FOLDER [SECONDS] [--no-audio] [--frames-on-canvas]
 // --no-audio takes the Web Audio API from the page (no audio context is ever made), to
-// tell what the page's audio costs while it runs.
+// tell what the page's audio costs while it runs; --frames-on-canvas has the frames page
+// draw on its canvas itself, not through an OffscreenCanvas, to tell what that saves.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -21,6 +22,7 @@ const puppeteer = require('puppeteer-core');
 const folder = path.resolve(process.argv[2] || 'build/web');
 const seconds = Number(process.argv[3] || 10);
 const noAudio = process.argv.includes('--no-audio');
+const framesOnCanvas = process.argv.includes('--frames-on-canvas');
 const tick = 100;  // clock ticks a second of /proc/PID/stat (USER_HZ)
 
 const rounds = 5;
@@ -65,7 +67,8 @@ const query = new URLSearchParams(location.search);
 const canvas = document.getElementById('c');
 canvas.style.width = query.get('w') + 'px';
 canvas.style.height = query.get('h') + 'px';
-const target = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
+const target = canvas.transferControlToOffscreen && !query.has('canvas')
+  ? canvas.transferControlToOffscreen() : canvas;
 const context = target.getContext('2d', {alpha: false});
 const image = new ImageData(640, 480);
 const pixels = new Uint32Array(image.data.buffer);
@@ -248,7 +251,8 @@ for (let round = 0; round < rounds; ++round) {
   await page.close();
 
   const size = `w=${parseFloat(shown[0])}&h=${parseFloat(shown[1])}`;
-  const framesOnly = await openPage(`${base}frames.html?${size}`, movingFrames);
+  const framesOnly = await openPage(`${base}frames.html?${size}${framesOnCanvas ? '&canvas' : ''}`,
+                                    movingFrames);
   await settle();
   const frames = await measure(framesOnly, seconds);
   await framesOnly.close();
@@ -295,7 +299,7 @@ while (Date.now() < end) {
 const mean = rates.length / rates.reduce((a, b) => a + 1 / b, 0);
 
 console.log(JSON.stringify({
-  seconds, no_audio: noAudio, rounds: measured,
+  seconds, no_audio: noAudio, frames_on_canvas: framesOnCanvas, rounds: measured,
   baseline: summary('baseline'), title_wait: summary('title_wait'),
   monitor_at_rest: summary('monitor_at_rest'), monitor_moving: summary('monitor_moving'),
   moving_frames_alone: summary('moving_frames_alone'),
