@@ -67,7 +67,7 @@ void LiveDevices::idle_wait() {
     if (wait_us > 0) {
         // Only a loop that waits for a key or for the clock gets here; a monitor pass calls
         // other devices between its polls and is never slowed.
-        host_.sleep_until(host_.now_us() + wait_us);
+        host_.rest_until(host_.now_us() + wait_us);
         service(idle_pump_interval_us);
     }
 }

@@ -36,6 +36,9 @@ public:
     // Returns once now_us() has reached deadline_us, or a little later (a sleep wakes
     // late); the host may use the time (a picture that falls due is presented).
     virtual void sleep_until(std::int64_t deadline_us) = 0;
+    // An idle wait between two polls of a loop that waits for a key or for the clock: the
+    // host may end it early when input comes. By default a sleep like any other.
+    virtual void rest_until(std::int64_t deadline_us) { sleep_until(deadline_us); }
     // At every device call: hands the keys that came to devices.take_key and does the
     // host's own chores; asks the window system for new events only when ask_system is
     // true. May end the program by throwing ProgramEnd.

@@ -39,6 +39,16 @@ void sleep_ms(int ms) {
     }
 }
 
+void rest_ms(int ms) {
+    fake_browser().rests_ms.push_back(ms);
+    fake_browser().real_us += std::max(ms, 0) * 1000;
+    if (fake_browser().during_sleep) {
+        fake_browser().during_sleep();
+    }
+}
+
+void end_rest() { ++fake_browser().rests_ended; }
+
 std::string page_query() { return fake_browser().query; }
 
 int choice_generation() { return fake_browser().choice_generation; }

@@ -29,6 +29,8 @@ struct FakeBrowser {
     int readings = 0;
     std::int64_t time_of_day_us = 0;
     std::vector<int> sleeps_ms;
+    std::vector<int> rests_ms;  // rest_ms's, which end_rest does not shorten here
+    int rests_ended = 0;        // end_rest's calls
     std::string query;
     int choice_generation = 0;
     // The list's slots; the generation follows any change of them, as the page's does.
@@ -49,7 +51,7 @@ struct FakeBrowser {
     };
     std::vector<Shown> feeds;
     std::vector<Wave> waves;
-    // A turn of the page's own scripts while the program sleeps, at the sleep's end.
+    // A turn of the page's own scripts while the program sleeps or rests, at its end.
     std::function<void()> during_sleep;
     bool (*on_key)(const KeyEvent&, void*) = nullptr;
     void* key_context = nullptr;

@@ -106,20 +106,27 @@ TEST_F(PageDevices, PortReadsTakeTheirTimeOnThePacedClockWithoutSpinning) {
     EXPECT_TRUE(fake_browser().hint_shown);
 }
 
-TEST_F(PageDevices, AKeyWaitSleepsAFrameAtATimeAndKeysComeIn) {
-    // Three seconds at a title: about sixty sleeps of a frame each a second, however long
-    // the wait goes on (a longer sleep would hold a key back for more than a frame).
+TEST_F(PageDevices, AKeyWaitSleepsAFrameAtATimeThenRestsLongerAndKeysComeIn) {
+    // Three seconds at a title: sleeps of a frame for about the first second, then rests
+    // of 40 ms, which a key ends at once (the page ends them; here they run their length).
     const std::int64_t start = fake_browser().real_us;
     while (fake_browser().real_us < start + 3'000'000) {
         EXPECT_TRUE(devices->poll_key().empty());
     }
     const auto& sleeps = fake_browser().sleeps_ms;
-    EXPECT_GE(sleeps.size(), 3 * 55U);
-    EXPECT_LE(sleeps.size(), 3 * 70U);
+    EXPECT_GE(sleeps.size(), 50U);
+    EXPECT_LE(sleeps.size(), 70U);
     for (const int ms : sleeps) {
         ASSERT_LE(ms, 18);
     }
+    const auto& rests = fake_browser().rests_ms;
+    EXPECT_GE(rests.size(), 45U);
+    EXPECT_LE(rests.size(), 55U);
+    for (const int ms : rests) {
+        ASSERT_EQ(ms, 40);
+    }
     EXPECT_TRUE(fake_browser().press(KeyEvent{"F3", "F3"}));
+    EXPECT_EQ(fake_browser().rests_ended, 1) << "a program key ends the rest";
     EXPECT_FALSE(fake_browser().press(KeyEvent{"F12", "F12"}));
     EXPECT_FALSE(fake_browser().press(KeyEvent{"ShiftLeft", "Shift"}));
     EXPECT_EQ(devices->poll_key(), keys::f3);

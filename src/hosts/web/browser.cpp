@@ -20,6 +20,18 @@ EM_JS(double, js_local_time_of_day_ms, (), {
         now.getMilliseconds();
 });
 
+EM_ASYNC_JS(void, js_rest, (int ms), {
+    if (Module.page) {
+        await Module.page.rest(ms);
+    } else {
+        await new Promise(function(resolve) { setTimeout(resolve, ms); });
+    }
+});
+
+EM_JS(void, js_end_rest, (), {
+    if (Module.page) Module.page.endRest();
+});
+
 EM_JS(int, js_page_query, (char* out, int size), {
     var query = location.search || "";
     if (size > 0) stringToUTF8(query, out, size);
@@ -127,6 +139,10 @@ std::int64_t local_time_of_day_us() {
 }
 
 void sleep_ms(int ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
+
+void rest_ms(int ms) { js_rest(ms); }
+
+void end_rest() { js_end_rest(); }
 
 namespace {
 

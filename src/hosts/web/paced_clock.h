@@ -38,6 +38,8 @@ public:
     // After a sleep or a yield, whose start and end real times are given: the clock stood
     // still, so the lead shrinks by the real time that passed (down to -max_lag_us).
     void slept(std::int64_t real_before_us, std::int64_t real_after_us);
+    // After a rest in real time (the clock went on with it): the page has yielded.
+    void rested(std::int64_t real_after_us) { last_yield_us_ = real_after_us; }
 
 private:
     std::int64_t origin_us_;

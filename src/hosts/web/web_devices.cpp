@@ -39,6 +39,7 @@ bool WebDevices::key_down(const KeyEvent& event) {
         return false;
     }
     take_key(*key);
+    browser::end_rest();
     return kept_from_browser(*key);
 }
 
@@ -162,6 +163,22 @@ StickReading WebDevices::read_stick(bool /*fresh*/) {
 void WebDevices::sleep_until(std::int64_t deadline_us) {
     clock_.wait_until(real_us_, deadline_us);
     pace();
+}
+
+void WebDevices::rest_until(std::int64_t deadline_us) {
+    const std::int64_t wait_us = deadline_us - now_us();
+    if (wait_us <= PacedClock::max_lead_us) {
+        sleep_until(deadline_us);
+        return;
+    }
+    // The clock goes on with real time through the rest, whose end may come early; the
+    // lead it had stays to be slept off.
+    if (before_turn_) {
+        before_turn_();
+    }
+    browser::rest_ms(static_cast<int>((wait_us + 999) / 1000));
+    real_us_ = browser::steady_us();
+    clock_.rested(real_us_);
 }
 
 void WebDevices::start_sound(int frequency_hz, std::int64_t start_us, std::int64_t duration_us) {

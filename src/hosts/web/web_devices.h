@@ -31,9 +31,12 @@ public:
     WebDevices(const WebDevices&) = delete;
     WebDevices& operator=(const WebDevices&) = delete;
 
-    // The paced clock's sleeps end on time, so the port's wait never spins; the page sleeps
-    // a frame at a time whatever the idle stage, so it needs no deeper one.
-    static constexpr LiveTiming timing{0, 0, 0, 0};
+    // The paced clock's sleeps end on time, so the port's wait never spins. A wait for a
+    // key that has gone on for about a second rests deep_rest_us at a time, which a key,
+    // a tap or a pad's arrival ends at once: the page wakes some 25 times a second there,
+    // not 60, and pad buttons are still looked at more often than a press lasts.
+    static constexpr std::int64_t deep_rest_us = 40'000;
+    static constexpr LiveTiming timing{0, 0, 1000, deep_rest_us};
 
     // A key press from the page: into the type-ahead when it is a program key. True when
     // the browser's own action for it must not happen.
@@ -52,6 +55,8 @@ public:
 private:
     std::int64_t now_us() override;
     void sleep_until(std::int64_t deadline_us) override;
+    // The deep idle stage's waits are rests in real time; shorter ones are paced sleeps.
+    void rest_until(std::int64_t deadline_us) override;
     void pump_events(LiveDevices& devices, bool ask_system) override;
     StickReading read_stick(bool fresh) override;
     void start_sound(int frequency_hz, std::int64_t start_us, std::int64_t duration_us) override;

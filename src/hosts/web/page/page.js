@@ -104,9 +104,32 @@ var Module = (function () {
     policyBlocked(directive + ' for ' + (blocked === 'wasm-eval' ? 'WebAssembly' : blocked));
   });
 
+  // ---- The program's rests: a wait for a key that has gone on for a while sleeps longer
+  // at a time, and ends at once when a key (the program's host ends it), a tap or a pad
+  // comes. The wake comes as a promise's, after the event that brought it is handled.
+  var resting = null;
+  function rest(ms) {
+    return new Promise(function (resolve) {
+      var timer = setTimeout(end, ms);
+      function end() {
+        clearTimeout(timer);
+        if (resting === end) resting = null;
+        resolve();
+      }
+      resting = end;
+    });
+  }
+  function endRest() {
+    if (resting) resting();
+  }
+  window.addEventListener('gamepadconnected', endRest);
+
   // ---- Taps, the on-page keys, and Enter or Space on the page's own buttons.
   var taps = 0;
-  canvas.addEventListener('click', function () { ++taps; });
+  canvas.addEventListener('click', function () {
+    ++taps;
+    endRest();
+  });
 
   function sendKey(code, key) {
     window.dispatchEvent(new KeyboardEvent('keydown', {code: code, key: key, bubbles: true,
@@ -708,6 +731,8 @@ var Module = (function () {
       readPad: readPad,
       choiceGeneration: 0,
       takeTaps: function () { var n = taps; taps = 0; return n; },
+      rest: rest,
+      endRest: endRest,
       showFeed: showFeed,
       showPadHint: showPadHint,
       showEnd: showEnd,
