@@ -1,9 +1,10 @@
 // The page's devices built natively against a fake browser: they are the live device
 // rules' own (the type the compiler checks), and through them the tones join without
 // overlapping, the pad's buttons reach the latch, the port's reads take their time on the
-// paced clock without spinning, a key wait sleeps a frame at a time, keys come in, the
-// address's choice is read (again when the panel changes it) and shown, and taps and pad
-// buttons are keys where a key is all the screen waits for.
+// paced clock without spinning, a key wait sleeps a frame at a time and then rests
+// longer, keys come in (and end a rest), the address's choice is read (again when the
+// panel changes it) and shown, and taps and pad buttons are keys where a key is all the
+// screen waits for.
 #include <gtest/gtest.h>
 
 #include <memory>
