@@ -22,7 +22,7 @@ std::int64_t steady_us();
 std::int64_t local_time_of_day_us();
 // Gives the browser its turn for ms milliseconds (0: a yield), then goes on (Asyncify).
 void sleep_ms(int ms);
-// The same, ended early by end_rest(), a tap on the picture or a pad's arrival.
+// The same, ended early by end_rest() or a tap on the picture.
 void rest_ms(int ms);
 // Ends a rest_ms under way (none: nothing), once the browser's current event is handled.
 void end_rest();

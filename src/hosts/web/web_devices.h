@@ -32,9 +32,9 @@ public:
     WebDevices& operator=(const WebDevices&) = delete;
 
     // The paced clock's sleeps end on time, so the port's wait never spins. A wait for a
-    // key that has gone on for about a second rests deep_rest_us at a time, which a key,
-    // a tap or a pad's arrival ends at once: the page wakes some 25 times a second there,
-    // not 60, and pad buttons are still looked at more often than a press lasts.
+    // key that has gone on for about a second rests deep_rest_us at a time, which a key or
+    // a tap ends at once: the page wakes some 25 times a second there, not 60, and pad
+    // buttons are still looked at more often than a press lasts.
     static constexpr std::int64_t deep_rest_us = 40'000;
     static constexpr LiveTiming timing{0, 0, 1000, deep_rest_us};
 

@@ -105,8 +105,10 @@ var Module = (function () {
   });
 
   // ---- The program's rests: a wait for a key that has gone on for a while sleeps longer
-  // at a time, and ends at once when a key (the program's host ends it), a tap or a pad
-  // comes. The wake comes as a promise's, after the event that brought it is handled.
+  // at a time, and ends at once when a key (the program's host ends it) or a tap comes;
+  // the pads are looked at after each rest. The wake comes as a promise's, after the event
+  // that brought it is handled. (No gamepadconnected listener: one has the browser poll
+  // for pads even on a page that is given its pads otherwise, half to 1 % of a core here.)
   var resting = null;
   function rest(ms) {
     return new Promise(function (resolve) {
@@ -122,7 +124,6 @@ var Module = (function () {
   function endRest() {
     if (resting) resting();
   }
-  window.addEventListener('gamepadconnected', endRest);
 
   // ---- Taps, the on-page keys, and Enter or Space on the page's own buttons.
   var taps = 0;
