@@ -107,8 +107,8 @@ var Module = (function () {
   // ---- The program's rests: a wait for a key that has gone on for a while sleeps longer
   // at a time, and ends at once when a key (the program's host ends it) or a tap comes;
   // the pads are looked at after each rest. The wake comes as a promise's, after the event
-  // that brought it is handled. (No gamepadconnected listener: one has the browser poll
-  // for pads even on a page that is given its pads otherwise, half to 1 % of a core here.)
+  // that brought it is handled. There is no gamepadconnected listener: with one, the
+  // browser polls for pads even while the page is given its pads otherwise.
   var resting = null;
   function rest(ms) {
     return new Promise(function (resolve) {
