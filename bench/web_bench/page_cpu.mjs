@@ -27,10 +27,10 @@ const tick = 100;  // clock ticks a second of /proc/PID/stat (USER_HZ)
 
 const rounds = 5;
 
-// The baseline: a 640 x 480 canvas shown at the program's canvas's CSS size (?w=&h=),
-// every pixel of it new in every animation frame.
-const baselinePage = `<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>baseline</title><style>
+// A page of one 640 x 480 canvas "canvas", shown at the program's canvas's CSS size
+// (?w=&h=) as the program's is, whose script draws it.
+const canvasPage = (title, script) => `<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>${title}</title><style>
 html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
 body { display: flex; align-items: center; justify-content: center; }
 canvas { display: block; image-rendering: pixelated; }
@@ -39,40 +39,33 @@ const query = new URLSearchParams(location.search);
 const canvas = document.getElementById('c');
 canvas.style.width = query.get('w') + 'px';
 canvas.style.height = query.get('h') + 'px';
-const context = canvas.getContext('2d', {alpha: false});
-const image = context.createImageData(640, 480);
+const image = new ImageData(640, 480);
 const pixels = new Uint32Array(image.data.buffer);
 let n = 0;
+${script}
+requestAnimationFrame(frame);
+</script></body></html>`;
+
+// The baseline: every pixel of the canvas new in every animation frame.
+const baselinePage = canvasPage('baseline', `
+const context = canvas.getContext('2d', {alpha: false});
 function frame() {
   ++n;
   for (let i = 0; i < pixels.length; ++i) pixels[i] = 0xFF000000 | (((i >> 3) + n) & 15) * 0x111111;
   context.putImageData(image, 0, 0);
   requestAnimationFrame(frame);
-}
-requestAnimationFrame(frame);
-</script></body></html>`;
+}`);
 
 // The moving monitor's frames without the program: the regions the page put in each
 // animation frame while the stick moved (taken from the first round), put again frame
-// by frame, in turn, from a 640 x 480 picture whose pixels all change, onto a canvas
-// drawn as the page draws its own (an OffscreenCanvas where the browser has one). What
-// this costs is the browser's share of the moving monitor; the rest is the program's.
-const framesPage = `<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>frames</title><style>
-html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
-body { display: flex; align-items: center; justify-content: center; }
-canvas { display: block; image-rendering: pixelated; }
-</style></head><body><canvas id="c" width="640" height="480"></canvas><script>
-const query = new URLSearchParams(location.search);
-const canvas = document.getElementById('c');
-canvas.style.width = query.get('w') + 'px';
-canvas.style.height = query.get('h') + 'px';
+// by frame, in turn, from a picture whose pixels all change, onto the canvas drawn as the
+// page draws its own (an OffscreenCanvas where the browser has one; ?canvas: the canvas
+// itself). What this costs is the browser's share of the moving monitor; the rest is the
+// program's.
+const framesPage = canvasPage('frames', `
 const target = canvas.transferControlToOffscreen && !query.has('canvas')
   ? canvas.transferControlToOffscreen() : canvas;
 const context = target.getContext('2d', {alpha: false});
-const image = new ImageData(640, 480);
-const pixels = new Uint32Array(image.data.buffer);
-let n = 0;
 function frame() {
   const regions = window.benchFrames[n++ % window.benchFrames.length];
   for (const [x, y, width, height] of regions) {
@@ -82,9 +75,7 @@ function frame() {
     context.putImageData(image, 0, 0, x, y, width, height);
   }
   requestAnimationFrame(frame);
-}
-requestAnimationFrame(frame);
-</script></body></html>`;
+}`);
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.svg': 'image/svg+xml'};
