@@ -129,13 +129,17 @@ void WebDevices::pace() {
     if (sleep_ms == 0 && !clock_.yield_due(real_us_)) {
         return;
     }
+    const std::int64_t before = real_us_;
+    give_turn(browser::sleep_ms, sleep_ms);
+    clock_.slept(before, real_us_);
+}
+
+void WebDevices::give_turn(void (*wait)(int ms), int ms) {
     if (before_turn_) {
         before_turn_();
     }
-    const std::int64_t before = real_us_;
-    browser::sleep_ms(sleep_ms);
+    wait(ms);
     real_us_ = browser::steady_us();
-    clock_.slept(before, real_us_);
 }
 
 void WebDevices::pump_events(LiveDevices& /*devices*/, bool /*ask_system*/) {
@@ -173,11 +177,7 @@ void WebDevices::rest_until(std::int64_t deadline_us) {
     }
     // The clock goes on with real time through the rest, whose end may come early; the
     // lead it had stays to be slept off.
-    if (before_turn_) {
-        before_turn_();
-    }
-    browser::rest_ms(static_cast<int>((wait_us + 999) / 1000));
-    real_us_ = browser::steady_us();
+    give_turn(browser::rest_ms, static_cast<int>((wait_us + 999) / 1000));
     clock_.rested(real_us_);
 }
 

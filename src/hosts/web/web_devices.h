@@ -70,6 +70,9 @@ private:
     // Sleeps when the clock has run a frame ahead, or yields when the page has run its
     // budget without.
     void pace();
+    // The browser's turn: the display asked for its frame, then wait(ms) (a sleep or a
+    // rest), then the browser's clock read again.
+    void give_turn(void (*wait)(int ms), int ms);
 
     std::function<void()> before_turn_;
     std::function<bool()> any_key_screen_;
