@@ -43,11 +43,14 @@ bool WebDevices::key_down(const KeyEvent& event) {
     return kept_from_browser(*key);
 }
 
-// The browser's clock is read once a device call (pump_events) and around each sleep:
-// within a call the program's clock moves on only by its waits. A reading costs a call
-// out to the browser, and the live rules ask for the time several times a call, some ten
-// thousand times a second in all.
-std::int64_t WebDevices::now_us() { return clock_.now_us(real_us_); }
+// The browser's clock is read at every ask: the page's passes then take the time the
+// recorder's timestamps say, and a recording replays to the same points. (Read once a
+// device call, the time a call spent before it asked went uncounted, and a replay's
+// passes drifted off the page's by up to a port read in a second.)
+std::int64_t WebDevices::now_us() {
+    real_us_ = browser::steady_us();
+    return clock_.now_us(real_us_);
+}
 
 void WebDevices::read_pads() {
     last_pad_read_us_ = real_us_;
@@ -165,7 +168,7 @@ StickReading WebDevices::read_stick(bool /*fresh*/) {
 }
 
 void WebDevices::sleep_until(std::int64_t deadline_us) {
-    clock_.wait_until(real_us_, deadline_us);
+    clock_.wait_until(real_us_ = browser::steady_us(), deadline_us);
     pace();
 }
 
