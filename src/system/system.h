@@ -124,6 +124,9 @@ Opened create_in(const Folder& folder, const std::string& name);
 int remove_in(const Folder& folder, const std::string& name);
 // Renames FROM to TO, replacing whatever TO is (a link in its place, not what it leads to).
 int rename_in(const Folder& folder, const std::string& from, const std::string& to);
+// Takes an advisory lock on the folder's plain file NAME (never through a link), held until
+// the descriptor is closed with close_file; EBUSY when another process holds it already.
+Opened lock_in(const Folder& folder, const std::string& name);
 
 // This process's number, for names no other process makes.
 long process_id();

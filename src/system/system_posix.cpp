@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,6 +182,21 @@ int remove_in(const Folder& folder, const std::string& name) {
 
 int rename_in(const Folder& folder, const std::string& from, const std::string& to) {
     return ::renameat(folder.fd, from.c_str(), folder.fd, to.c_str()) == 0 ? 0 : errno;
+}
+
+Opened lock_in(const Folder& folder, const std::string& name) {
+    const int fd = ::openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return {-1, errno};
+    }
+    // flock, not fcntl: a lock of the open file, which no other descriptor of this process
+    // closing gives back.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+        ::close(fd);
+        return {-1, error};
+    }
+    return {fd, 0};
 }
 
 long process_id() { return static_cast<long>(::getpid()); }

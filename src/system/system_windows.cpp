@@ -510,6 +510,29 @@ int rename_in(const Folder& folder, const std::string& from, const std::string& 
                : errno_of(GetLastError());
 }
 
+Opened lock_in(const Folder& folder, const std::string& name) {
+    std::wstring wide;
+    if (!long_name_in(folder, name, wide)) {
+        return {-1, EILSEQ};
+    }
+    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {-1, errno_of(GetLastError())};
+    }
+    // A byte far past the marker's end: its words stay readable while the lock is held.
+    OVERLAPPED at{};
+    at.Offset = 0xFFFFFFF0u;
+    at.OffsetHigh = 0x7FFFFFFFu;
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        const DWORD error = GetLastError();
+        CloseHandle(handle);
+        return {-1, error == ERROR_LOCK_VIOLATION ? EBUSY : errno_of(error)};
+    }
+    return descriptor_of(handle, _O_RDONLY);
+}
+
 long process_id() { return static_cast<long>(GetCurrentProcessId()); }
 
 std::tm local_time(std::time_t moment) {

@@ -664,6 +664,42 @@ TEST_F(Replay, MaxSecondsStopsAnEndlessRunWithItsFilesWhole) {
     EXPECT_EQ(read(out / "events.log").rfind("0.000000 mode text\n", 0), 0U);
 }
 
+TEST_F(Replay, ASecondRunIntoAFolderInUseIsRefusedAndTheFirstKeepsItsFiles) {
+    const fs::path out = dir_ / "out";
+    const fs::path scenario = write("endless.scn", endless);
+    const pid_t first = start({scenario, "--out", out, "--max-seconds", "3"}, {}, "first");
+    // The first run is writing once its events.log is begun under its temporary name.
+    const auto writing = [&] {
+        std::error_code none;
+        for (const auto& e : fs::directory_iterator(out, none)) {
+            if (e.path().filename().string().rfind(".events.log.", 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto began = std::chrono::steady_clock::now();
+    while (!writing() && std::chrono::steady_clock::now() - began < std::chrono::seconds(60)) {
+        ::usleep(10000);
+    }
+    ASSERT_TRUE(writing());
+    EXPECT_EQ(replay({scenario, "--out", out, "--max-seconds", "3"}), 2);
+    EXPECT_EQ(err_, "axisprobe-replay: another run is writing into the output folder " +
+                        out.string() + ": wait for it to end, or name another folder\n");
+    const Ran ran = finish(first, "first");
+    EXPECT_EQ(ran.status, 1) << ran.err;
+    EXPECT_EQ(ran.err.rfind("axisprobe-replay: stopped after 3 s", 0), 0U) << ran.err;
+    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
+
+    // Once it has ended the folder is free; only the tool's own temporary names go, never
+    // a user's file that looks a little like one.
+    write_text(out / ".notes.part", "mine\n");
+    write_text(out / ".final.txt.12-3.part", "cut\n");
+    EXPECT_EQ(replay({write("short.scn", "end 0.1\n"), "--out", out}), 3) << err_;
+    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "final.txt", "final.png", "events.log",
+                                                   ".notes.part"}));
+}
+
 TEST_F(Replay, ALongRunShowsItsProgressOnATerminal) {
     const fs::path scenario = write("endless.scn", endless);
     const fs::path out = dir_ / "out";

@@ -44,8 +44,9 @@ constexpr std::string_view help_text =
     "\n"
     "Exit status: 0 the program ended by itself, 3 the scenario's end came first,\n"
     "1 an output file could not be written, the output folder was refused, the run was\n"
-    "stopped by --max-seconds or memory ran out, 2 bad arguments or a scenario that\n"
-    "could not be read or was refused.\n";
+    "stopped by --max-seconds or memory ran out, 2 bad arguments, a scenario that\n"
+    "could not be read or was refused, or an output folder that another run is\n"
+    "writing into.\n";
 
 Outcome usage_error(const std::string& what) {
     return {status_refused, "",

@@ -94,7 +94,10 @@ int replay(const Arguments& args) {
     } catch (const OutputError& e) {
         watch.clear();
         std::cerr << "axisprobe-replay: " << e.what() << "\n";
-        return status_failed;
+        // A folder another run writes into is refused like the arguments: nothing ran.
+        return dynamic_cast<const axisprobe::session::FolderBusy*>(&e) != nullptr
+                   ? status_refused
+                   : status_failed;
     }
 }
 

@@ -25,9 +25,23 @@ constexpr std::size_t buffer_size = 64 * 1024;
 
 std::string reason(int error) { return std::strerror(error); }
 
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Only the program's own temporary names, ".NAME.PID-N.part": a user's ".notes.part" stays.
 bool is_temporary(std::string_view name) {
-    return name.size() > temporary_suffix.size() + 1 && name[0] == '.' &&
-           name.substr(name.size() - temporary_suffix.size()) == temporary_suffix;
+    if (name.size() <= temporary_suffix.size() + 1 || name[0] != '.' ||
+        name.substr(name.size() - temporary_suffix.size()) != temporary_suffix) {
+        return false;
+    }
+    const std::string_view stem = name.substr(1, name.size() - 1 - temporary_suffix.size());
+    const std::size_t dot = stem.rfind('.');
+    const std::size_t dash = stem.rfind('-');
+    return dot != std::string_view::npos && dot > 0 && dash != std::string_view::npos &&
+           dash > dot && all_digits(stem.substr(dot + 1, dash - dot - 1)) &&
+           all_digits(stem.substr(dash + 1));
 }
 
 bool is_marked(const system::Folder& folder, std::string_view marker_name) {
@@ -81,6 +95,18 @@ OutputFolder::OutputFolder(std::string dir, const FolderRules& rules)
             }
             write_file(std::string(rules.marker_name), rules.marker_text);
         }
+        // Before anything is removed: a second run would take the first's temporary files
+        // and earlier results from under it.
+        const system::Opened lock = system::lock_in(held_, std::string(rules.marker_name));
+        if (lock.error == EBUSY) {
+            throw FolderBusy("another run is writing into the output folder " + escaped(dir_) +
+                             ": wait for it to end, or name another folder");
+        }
+        if (lock.fd < 0) {
+            throw OutputError("cannot lock the output folder " + escaped(dir_) + ": " +
+                              reason(lock.error));
+        }
+        lock_fd_ = lock.fd;
         const auto is_stale = [&](const std::string& name) {
             return is_temporary(name) ||
                    std::find(rules.stale.begin(), rules.stale.end(), name) != rules.stale.end();
@@ -95,12 +121,20 @@ OutputFolder::OutputFolder(std::string dir, const FolderRules& rules)
             }
         }
     } catch (...) {
+        if (lock_fd_ >= 0) {
+            system::close_file(lock_fd_);
+        }
         system::close_folder(held_);
         throw;
     }
 }
 
-OutputFolder::~OutputFolder() { system::close_folder(held_); }
+OutputFolder::~OutputFolder() {
+    if (lock_fd_ >= 0) {
+        system::close_file(lock_fd_);
+    }
+    system::close_folder(held_);
+}
 
 std::string OutputFolder::shown(const std::string& name) const {
     return escaped(system::path_in(dir_, name));

@@ -17,6 +17,12 @@ struct OutputError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The folder is held by another run of a program writing into it: its files would be
+// removed and replaced under that run.
+struct FolderBusy : OutputError {
+    using OutputError::OutputError;
+};
+
 // Whose folder it is, and what an earlier run of that program left in it.
 struct FolderRules {
     // The program, as a refusal names it: "axisprobe-replay".
@@ -39,8 +45,9 @@ class OutputFolder {
 public:
     // Creates the folder (and its parents) if missing, opens it and checks that files can
     // be made in it and that it is new, empty or marked as the program's own; a folder that
-    // holds anything else is refused. Then marks it and removes the rules' stale files and
-    // any temporary file of a run cut short. Throws OutputError.
+    // holds anything else is refused. Then marks it, locks the marker for as long as the
+    // folder is held (a folder another run holds is refused with FolderBusy) and removes the
+    // rules' stale files and any temporary file of a run cut short. Throws OutputError.
     OutputFolder(std::string dir, const FolderRules& rules);
     ~OutputFolder();
     OutputFolder(const OutputFolder&) = delete;
@@ -56,6 +63,7 @@ private:
     friend class OutputFile;
     std::string dir_;  // UTF-8
     system::Folder held_;
+    int lock_fd_ = -1;  // holds the lock on the marker
 };
 
 // A file of the folder written as it goes: bytes go to a fresh temporary file beside it,
