@@ -903,6 +903,43 @@ TEST_F(Replay, TheReportsThreeFilesAreWholeAndAgree) {
     EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
 }
 
+// Without --max-seconds a run may last a day of scenario time; a longer one (a hostile
+// scenario's end years away, or a recording's last event past a day) is refused before
+// anything is made. Each program ends by itself at once, so an accepted run is quick.
+TEST_F(Replay, ARunLongerThanADayNeedsMaxSeconds) {
+    const struct {
+        std::string text;
+        std::vector<std::string> options;
+        int status;
+        std::string end;  // as the refusal shows it
+    } cases[] = {
+        {"end 86400\n", {}, 0, ""},
+        {"end 86400.000001\n", {}, 2, "86400.000001"},
+        {"end 999999999.999999\n", {}, 2, "999999999.999999"},
+        {"at 90000 key Enter\n", {}, 2, "90001"},
+        {"end 999999999.999999\n", {"--max-seconds", "30"}, 0, ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path scenario =
+            write("case" + std::to_string(++n) + ".scn", c.text + "display refuse grid 40x50\n");
+        const fs::path out = dir_ / ("out" + std::to_string(n));
+        std::vector<std::string> args{scenario, "--out", out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        EXPECT_EQ(replay(args), c.status) << c.text << err_;
+        if (c.status == 2) {
+            EXPECT_EQ(err_, "axisprobe-replay: " + scenario.string() + ": its end at " + c.end +
+                                " s is more than a day of scenario time away, which could take "
+                                "days to run: give --max-seconds N to run it for at most N "
+                                "seconds of real time\n")
+                << c.text;
+            EXPECT_FALSE(fs::exists(out)) << c.text;
+        } else {
+            EXPECT_EQ(err_, "") << c.text;
+        }
+    }
+}
+
 // A run stopped early reports the session up to there.
 TEST_F(Replay, AStoppedRunsReportIsTheRunUpToThere) {
     const fs::path out = dir_ / "out";

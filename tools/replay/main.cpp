@@ -15,6 +15,7 @@
 #include "harness/run_output.h"
 #include "harness/run_report.h"
 #include "harness/scenario.h"
+#include "machine/escaped_text.h"
 #include "output_folder/output_folder.h"
 #include "replay/arguments.h"
 #include "replay/run_watch.h"
@@ -60,6 +61,11 @@ int replay(const Arguments& args) {
         std::cerr << cut_line << "\n";
     }
     const Scenario& scenario = std::get<Scenario>(parsed);
+    if (const std::string refused = unbounded_refusal(scenario.end_us, args.max_real_us);
+        !refused.empty()) {
+        std::cerr << "axisprobe-replay: " << axisprobe::escaped(args.scenario) << ": " << refused << "\n";
+        return status_refused;
+    }
 
     RunWatch watch(scenario.end_us, args.max_real_us, axisprobe::system::is_terminal(2) ? 2 : -1);
     try {

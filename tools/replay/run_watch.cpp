@@ -1,4 +1,4 @@
-// The watch over a replay's real time. It is asked every tenth of a second of virtual
+// The watch over a replay's real time, and the bound a run has without one. It is asked every tenth of a second of virtual
 // time, a clock reading each time, which a run does not notice.
 #include "replay/run_watch.h"
 
@@ -33,6 +33,15 @@ void write_all(int fd, std::string_view text) {
 }
 
 }  // namespace
+
+std::string unbounded_refusal(std::int64_t end_us, std::optional<std::int64_t> max_real_us) {
+    if (max_real_us || end_us <= unbounded_run_limit_us) {
+        return {};
+    }
+    return "its end at " + harness::seconds_text(end_us) +
+           " s is more than a day of scenario time away, which could take days to run: give "
+           "--max-seconds N to run it for at most N seconds of real time";
+}
 
 RunWatch::RunWatch(std::int64_t end_us, std::optional<std::int64_t> max_real_us, int progress_fd)
     : end_us_(end_us), max_real_us_(max_real_us), progress_fd_(progress_fd) {}

@@ -9,6 +9,15 @@
 
 namespace axisprobe::replay {
 
+// The longest run taken without --max-seconds: a day of scenario time, some twenty seconds
+// of real time. A hostile scenario's end can be years away, which would run for days.
+inline constexpr std::int64_t unbounded_run_limit_us = 86'400'000'000;
+
+// Without a bound on the real time, the refusal of a run that ends past the limit ("its
+// end at 999999999.999999 s is more than a day of scenario time away ... --max-seconds"),
+// or empty.
+std::string unbounded_refusal(std::int64_t end_us, std::optional<std::int64_t> max_real_us);
+
 class RunWatch {
 public:
     // progress_fd: where the progress line goes, or -1 for none.
