@@ -1,6 +1,8 @@
 // Escaping outside text for messages: what passes as it is, and \xHH for the rest.
 #include "machine/escaped_text.h"
 
+#include "machine/utf8.h"
+
 namespace axisprobe {
 
 namespace {
@@ -60,6 +62,28 @@ std::string escaped(std::string_view s) {
             out.push_back("0123456789abcdef"[c >> 4]);
             out.push_back("0123456789abcdef"[c & 0x0FU]);
             ++i;
+        }
+    }
+    return out;
+}
+
+std::string ascii_escaped(std::string_view s) {
+    const std::string shown = escaped(s);
+    std::string out;
+    out.reserve(shown.size());
+    std::string_view rest = shown;
+    while (!rest.empty()) {
+        if (static_cast<unsigned char>(rest.front()) < 0x80) {
+            out.push_back(rest.front());
+            rest.remove_prefix(1);
+            continue;
+        }
+        // What escaped() let through beyond ASCII is well-formed UTF-8.
+        const char32_t c = take_utf8(rest);
+        out += "\\u";
+        const int digits = c > 0xFFFF ? (c > 0xFFFFF ? 6 : 5) : 4;
+        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+            out.push_back("0123456789abcdef"[(c >> shift) & 0x0FU]);
         }
     }
     return out;

@@ -11,6 +11,11 @@ namespace axisprobe {
 // byte as \xHH (a backslash itself stays, since the form is read by people, not parsed).
 std::string escaped(std::string_view text);
 
+// The escaped text in printable ASCII alone, for a place that refuses other characters (a
+// window system's title): each other character as \u followed by four or more hex digits
+// ("\u0531"), and bytes that are no UTF-8 as \xHH.
+std::string ascii_escaped(std::string_view text);
+
 // The escaped text in single quotes, as messages name a word: 'a\x1bb'.
 std::string in_quotes(std::string_view text);
 

@@ -38,10 +38,18 @@ constexpr int status_output_failed = 1;
 constexpr int status_no_display = 1;
 constexpr int status_refused = 2;
 
+// Every message of the program goes to standard error through here: the program's name,
+// then the words (a line, or lines that each end with a newline). A message that cannot be
+// written (a terminal closed, a pipe whose reader has gone) is no failure of the session.
+void tell(std::string_view words) {
+    std::cerr << "axisprobe: " << words << (words.ends_with('\n') ? "" : "\n") << std::flush;
+    std::cerr.clear();
+}
+
 int print(std::string_view text) {
     std::cout << text << std::flush;
     if (!std::cout) {
-        std::cerr << "axisprobe: cannot write to standard output\n";
+        tell("cannot write to standard output");
         return status_output_failed;
     }
     return 0;
@@ -51,6 +59,8 @@ using axisprobe::record::Recorder;
 using axisprobe::report::LiveReport;
 
 int run_on_terminal(Recorder* recorder, LiveReport* report) {
+    // The program's own two lines go to standard output; these words say what to do.
+    tell("no graphical display: run it in a desktop session, or use axisprobe-replay");
     axisprobe::terminal::TerminalDisplay display;
     axisprobe::Screen screen(display);
     axisprobe::terminal::TerminalDevices devices;
@@ -80,17 +90,17 @@ std::optional<int> run_in_window(const axisprobe::live::Options& options, Record
     try {
         display.emplace(clock);
     } catch (const DisplayUnavailable& failure) {
-        std::cerr << "axisprobe: no window (" << axisprobe::escaped(failure.what()) << ")\n";
+        tell("no window (" + axisprobe::escaped(failure.what()) + ")");
         return std::nullopt;
     }
     axisprobe::Screen screen(*display);
     display->attach(screen);
     SdlDevices devices(clock, &*display, options.device);
-    if (options.device_asked && !devices.joystick().present()) {
-        std::cerr << "axisprobe: "
-                  << axisprobe::live::unfit_report(options.device, describe_devices())
-                  << std::flush;
+    if (!devices.joystick().present()) {
+        tell(axisprobe::live::no_stick_report(options.device, options.device_asked,
+                                              describe_devices()));
     }
+    devices.tell_to([](const std::string& line) { tell(line); });
     const std::int64_t start_day_us = clock.day_time_us(clock.now_us());
     if (recorder != nullptr) {
         recorder->begin(start_day_us);
@@ -115,18 +125,17 @@ int list_joysticks() {
     std::string reason;
     const std::optional<int> listed = axisprobe::sdl::write_joystick_list(std::cout, reason);
     if (!listed) {
-        std::cerr << "axisprobe: cannot look for joysticks: " << axisprobe::escaped(reason)
-                  << "\n";
+        tell("cannot look for joysticks: " + axisprobe::escaped(reason));
         return status_output_failed;
     }
     if (*listed == 0) {
-        std::cerr << "axisprobe: no joystick found\n";
+        tell("no joystick found");
     }
     return print("");
 }
 #else
 int list_joysticks() {
-    std::cerr << "axisprobe: built without SDL, so no joystick can be seen\n";
+    tell("built without SDL, so no joystick can be seen");
     return 0;
 }
 #endif
@@ -136,8 +145,8 @@ int start(const std::vector<std::string>& words) {
     const std::vector<std::string_view> args(words.begin(), words.end());
     const std::variant<Options, OptionError> parsed = parse_options(args);
     if (const auto* refused = std::get_if<OptionError>(&parsed)) {
-        std::cerr << "axisprobe: " << refused->message << "\n"
-                  << usage_text() << "Try 'axisprobe --help' for more.\n";
+        tell(refused->message + "\n" + std::string(usage_text()) +
+             "Try 'axisprobe --help' for more.\n");
         return status_refused;
     }
     const Options& options = std::get<Options>(parsed);
@@ -160,7 +169,7 @@ int start(const std::vector<std::string>& words) {
         try {
             report.emplace(options.report_folder);
         } catch (const axisprobe::session::OutputError& refused) {
-            std::cerr << "axisprobe: --report: " << refused.what() << "\n";
+            tell(std::string("--report: ") + refused.what());
             return status_refused;
         }
     }
@@ -168,13 +177,11 @@ int start(const std::vector<std::string>& words) {
     if (!options.record_file.empty()) {
         std::variant<Recorder, std::string> made = Recorder::create(options.record_file);
         if (const auto* refused = std::get_if<std::string>(&made)) {
-            std::cerr << "axisprobe: " << *refused << "\n";
+            tell(*refused);
             return status_refused;
         }
         recorder.emplace(std::get<Recorder>(std::move(made)));
-        recorder->tell_failure_to([](const std::string& line) {
-            std::cerr << "axisprobe: " << line << "\n" << std::flush;
-        });
+        recorder->tell_failure_to([](const std::string& line) { tell(line); });
     }
     Recorder* const recording = recorder ? &*recorder : nullptr;
     LiveReport* const reporting = report ? &*report : nullptr;
@@ -188,12 +195,12 @@ int start(const std::vector<std::string>& words) {
         status = run_on_terminal(recording, reporting);
     }
     if (recorder && !recorder->failure().empty()) {
-        std::cerr << "axisprobe: " << axisprobe::escaped(recorder->path())
-                  << ": the recording is incomplete: " << recorder->failure() << "\n";
+        tell(axisprobe::escaped(recorder->path()) +
+             ": the recording is incomplete: " + recorder->failure());
         status = status_output_failed;
     }
     if (report && !report->failure().empty()) {
-        std::cerr << "axisprobe: the report is incomplete: " << report->failure() << "\n";
+        tell("the report is incomplete: " + report->failure());
         status = status_output_failed;
     }
     return status;

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# axisprobe without any graphical display: the two message lines on standard output,
-# exit status 1 (it could not run), within a second, and no window anywhere. With
-# --report, the same, and the report of the empty session.
+# axisprobe without any graphical display: the two message lines on standard output, one
+# line in plain words on standard error, exit status 1 (it could not run), within a
+# second, and no window anywhere. With --report, the same, and the report of the empty
+# session.
 set -u
 program=$1
 out=$(mktemp)
+err=$(mktemp)
 report=$(mktemp -d)
-trap 'rm -f "$out"; rm -rf "$report"' EXIT
+trap 'rm -f "$out" "$err"; rm -rf "$report"' EXIT
 
 start=$(date +%s%N)
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" >"$out" 2>/dev/null
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" >"$out" 2>"$err"
 status=$?
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 
@@ -18,6 +20,9 @@ fail=0
 if [ "$status" -ne 1 ]; then echo "exit status $status, not 1"; fail=1; fi
 if [ "$(cat "$out")" != "$expected" ] || [ "$(wc -l <"$out")" -ne 2 ]; then
     echo "standard output was:"; cat -A "$out"; fail=1
+fi
+if [ "$(cat "$err")" != "axisprobe: no graphical display: run it in a desktop session, or use axisprobe-replay" ]; then
+    echo "standard error was:"; cat -A "$err"; fail=1
 fi
 if [ "$elapsed_ms" -ge 1000 ]; then echo "took $elapsed_ms ms"; fail=1; fi
 [ "$fail" -eq 0 ] && echo "two lines, status 1, $elapsed_ms ms"

@@ -92,9 +92,12 @@ send_key() {
 }
 
 expect_picture title
-# No stick here: the title says so, after the program's name.
+# No stick here: the title says so, after the program's name, and so does the terminal.
 title=$(xdotool getwindowname "$(window_id)")
-[ "$title" = "AXISPROBE: no joystick" ] || { echo "the window's title was '$title'"; exit 1; }
+[ "$title" = "AXISPROBE: no joystick: plug one in, it is taken at once" ] \
+    || { echo "the window's title was '$title'"; exit 1; }
+[ "$(cat "$out/stderr")" = "axisprobe: no joystick: plug one in, it is taken at once" ] \
+    || { echo "standard error was:"; cat "$out/stderr"; exit 1; }
 send_key Return
 # Everything but the sample rate's digits (seven characters at most) is as the scripted run
 # shows it.

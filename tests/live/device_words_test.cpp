@@ -65,7 +65,7 @@ TEST(DeviceWords, TheWindowTitleNamesTheStickAndItsControls) {
     for (const Case& c : cases) {
         EXPECT_EQ(window_title(c.name, c.wiring), c.title);
     }
-    EXPECT_EQ(no_stick_title, "AXISPROBE: no joystick");
+    EXPECT_EQ(no_stick_title, "AXISPROBE: no joystick: plug one in, it is taken at once");
 }
 
 TEST(DeviceWords, WhatADeviceLacksForTheChoice) {
@@ -142,6 +142,14 @@ TEST(DeviceWords, TheReportForAChoiceThatNothingFits) {
     EXPECT_EQ(unfit_report(choice, {}),
               "no joystick is plugged in; the first that fits the options is taken when it "
               "is\n");
+    // At the start, with the options as without them.
+    EXPECT_EQ(no_stick_report(choice, true, devices), unfit_report(choice, devices));
+    const std::vector<DeviceInfo> throttle = {device("Throttle", 1, 4)};
+    EXPECT_EQ(no_stick_report(DeviceChoice{}, false, throttle),
+              "no joystick: plug one in, it is taken at once\n"
+              "  0: \"Throttle\": has 1 axis, no axis 1\n");
+    EXPECT_EQ(no_stick_report(DeviceChoice{}, false, {}),
+              "no joystick: plug one in, it is taken at once\n");
 }
 
 }  // namespace

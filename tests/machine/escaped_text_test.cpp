@@ -32,5 +32,23 @@ TEST(EscapedText, ControlsAndMalformedBytesBecomeHexWhileTextStays) {
     }
 }
 
+// A window system that refuses a title gets it in printable ASCII, which still names it.
+TEST(EscapedText, TheAsciiFormEscapesEveryOtherCharacter) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"AXISPROBE: Pad", "AXISPROBE: Pad"},
+        {"\xD4\xB1 Pad", "\\u0531 Pad"},                      // the Armenian capital Ayb
+        {"caf\xC3\xA9", "caf\\u00e9"},
+        {"\xF0\x9F\x8E\xAE", "\\u1f3ae"},                   // a game controller's emoji
+        {"\xF4\x8F\xBF\xBF", "\\u10ffff"},
+        {"a\x1b\xC3", "a\\x1b\\xc3"},                       // as escaped() has them
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ascii_escaped(c.in), c.out) << c.out;
+    }
+}
+
 }  // namespace
 }  // namespace axisprobe

@@ -266,14 +266,15 @@ TEST_F(DisplayTest, NothingIsPresentedWhenNothingChangedAndLittleWhenLittleDid) 
     expect_shown("one character");
     EXPECT_GT(display.pixels_sent(), 0U);
     EXPECT_LE(display.pixels_sent(), 16U * 32U);
-    // Scaled down to half the size, the character's cell is 4 x 8 window pixels.
-    resize(320, 240);
-    expect_shown("half size");
+    // Scaled down to the smallest window, three quarters of the size, the character's
+    // 8 x 16 cell falls on at most 7 x 13 window pixels.
+    resize(480, 360);
+    expect_shown("three quarters");
     screen.locate(5, 20);
     screen.print_text("8", false);
-    expect_shown("one character at half size");
+    expect_shown("one character at three quarters");
     EXPECT_GT(display.pixels_sent(), 0U);
-    EXPECT_LE(display.pixels_sent(), 4U * 8U);
+    EXPECT_LE(display.pixels_sent(), 7U * 13U);
 }
 
 TEST_F(DisplayTest, PresentsAtMostOncePerRefreshAndAModeChangeShowsAtOnce) {
@@ -305,8 +306,8 @@ TEST_F(DisplayTest, TheWindowKeepsItsMinimumSize) {
     int width = 0;
     int height = 0;
     SDL_GetWindowMinimumSize(display.window(), &width, &height);
-    EXPECT_EQ(width, 320);
-    EXPECT_EQ(height, 240);
+    EXPECT_EQ(width, 480);  // the smallest size whose digits can be read
+    EXPECT_EQ(height, 360);
 }
 
 // An X server of its own for one test, on a display number it picks itself.
@@ -368,10 +369,13 @@ std::string command_output(const std::string& command) {
 }
 
 // Under X the window manager learns the minimum from the window's WM_NORMAL_HINTS, which
-// the X window must still carry once the display has set itself up.
-TEST(DisplayUnderX, TheWindowManagerIsToldTheMinimumSize) {
-    if (command_output("command -v Xvfb && command -v xprop").find("xprop") == std::string::npos) {
-        GTEST_SKIP() << "needs Xvfb and xprop";
+// the X window must still carry once the display has set itself up; the title is the
+// window's _NET_WM_NAME.
+TEST(DisplayUnderX, TheWindowManagerIsToldTheMinimumSizeAndTakesEveryTitle) {
+    const std::string tools =
+        command_output("command -v Xvfb && command -v xprop && command -v xdotool");
+    if (tools.find("xdotool") == std::string::npos) {
+        GTEST_SKIP() << "needs Xvfb, xprop and xdotool";
     }
     Xvfb server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
@@ -387,8 +391,25 @@ TEST(DisplayUnderX, TheWindowManagerIsToldTheMinimumSize) {
     SDL_PumpEvents();
     const std::string hints = command_output("xprop -display " + server.display() +
                                              " -name AXISPROBE WM_NORMAL_HINTS 2>&1");
-    EXPECT_NE(hints.find("program specified minimum size: 320 by 240"), std::string::npos)
+    EXPECT_NE(hints.find("program specified minimum size: 480 by 360"), std::string::npos)
         << hints;
+
+    // A stick's name that Xlib refuses as a title (an Armenian letter and a space) is still
+    // named, in its ASCII form; one it takes is shown as it is.
+    const auto shown_title = [&] {
+        SDL_PumpEvents();
+        return command_output("xprop -display " + server.display() +
+                              " -id \"$(xdotool search --name '^AXISPROBE' | head -1)\" "
+                              "_NET_WM_NAME 2>&1");
+    };
+    display.set_title("AXISPROBE: Caf\xC3\xA9 Pad, axes 0,1, buttons 0,1");
+    EXPECT_NE(shown_title().find("= \"AXISPROBE: Caf\xC3\xA9 Pad, axes 0,1, buttons 0,1\""),
+              std::string::npos)
+        << shown_title();
+    display.set_title("AXISPROBE: \xD4\xB1 Pad, axes 0,1, buttons 0,1");
+    EXPECT_NE(shown_title().find("= \"AXISPROBE: \\\\u0531 Pad, axes 0,1, buttons 0,1\""),
+              std::string::npos)
+        << shown_title();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "machine/device_model.h"
 #include "sdl/sdl_devices.h"
@@ -139,7 +141,7 @@ TEST_F(JoystickTest, TheWindowTitleNamesTheStickInUseAsSticksComeAndGo) {
             devices->read_axis(0);
         }
     };
-    EXPECT_EQ(display.title(), "AXISPROBE: no joystick");
+    EXPECT_EQ(display.title(), "AXISPROBE: no joystick: plug one in, it is taken at once");
     auto pad = std::make_unique<VirtualStick>(testing::StickShape{"Plugged Pad", 2, 1});
     settle();
     EXPECT_EQ(display.title(), "AXISPROBE: Plugged Pad, axes 0,1, button 0, no B");
@@ -151,7 +153,35 @@ TEST_F(JoystickTest, TheWindowTitleNamesTheStickInUseAsSticksComeAndGo) {
     EXPECT_EQ(display.title(), "AXISPROBE: Second Pad, axes 0,1, buttons 0,1");
     second->detach();
     settle();
-    EXPECT_EQ(display.title(), "AXISPROBE: no joystick");
+    EXPECT_EQ(display.title(), "AXISPROBE: no joystick: plug one in, it is taken at once");
+}
+
+// Two sticks of one make and name give one title: a swap between them is told instead.
+TEST_F(JoystickTest, ASwapBetweenTwoSticksOfOneNameIsTold) {
+    auto first = std::make_unique<VirtualStick>(testing::StickShape{"Twin Pad"});
+    auto second = std::make_unique<VirtualStick>(testing::StickShape{"Twin Pad"});
+    auto other = std::make_unique<VirtualStick>(testing::StickShape{"Other Pad"});
+    start();
+    std::vector<std::string> told;
+    devices->tell_to([&](const std::string& line) { told.push_back(line); });
+    const auto settle = [&] {
+        const std::int64_t until = rig.clock.now_us() + 10'000;
+        while (rig.clock.now_us() < until) {
+            devices->read_axis(0);
+        }
+    };
+    EXPECT_EQ(devices->joystick().instance_id(), first->id());
+    first->detach();
+    settle();
+    EXPECT_EQ(devices->joystick().instance_id(), second->id());
+    EXPECT_EQ(display.title(), "AXISPROBE: Twin Pad, axes 0,1, buttons 0,1");
+    EXPECT_EQ(told, std::vector<std::string>{"the joystick in use was unplugged; another "
+                                             "\"Twin Pad\" is taken in its place"});
+    // A change the title shows is not told again.
+    second->detach();
+    settle();
+    EXPECT_EQ(display.title(), "AXISPROBE: Other Pad, axes 0,1, buttons 0,1");
+    EXPECT_EQ(told.size(), 1U);
 }
 
 TEST_F(JoystickTest, AStickWithOneAxisIsNotTaken) {

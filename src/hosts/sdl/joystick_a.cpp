@@ -86,6 +86,8 @@ std::string JoystickA::title() const {
     return live::window_title(stick_->name, stick_->wiring);
 }
 
+std::string JoystickA::name() const { return stick_ == nullptr ? std::string() : stick_->name; }
+
 bool JoystickA::present() const {
     return stick_ != nullptr && SDL_JoystickGetAttached(stick_->joystick) == SDL_TRUE;
 }

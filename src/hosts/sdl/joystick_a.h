@@ -32,6 +32,8 @@ public:
     bool present() const;
     // The window's title for the stick in use (or for none).
     std::string title() const;
+    // The stick's own name, empty with no stick.
+    std::string name() const;
     // -1 with no stick.
     std::int32_t instance_id() const;
     // The count 0 to 255 of X (0) or Y (1) as the stick reads now, or nothing with no

@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "live/device_words.h"
 #include "record/recorder.h"
 #include "sdl/key_map.h"
 #include "sdl/sdl_display.h"
@@ -67,8 +68,16 @@ SdlDevices::~SdlDevices() = default;
 bool SdlDevices::audible() const { return speaker_->audible(); }
 
 void SdlDevices::show_stick() {
+    const std::string title = stick_.title();
+    const std::int32_t id = stick_.instance_id();
+    // Two sticks of one make and name give one title: a swap between them would be silent.
+    if (tell_ && id >= 0 && shown_id_ >= 0 && id != shown_id_ && title == shown_title_) {
+        tell_(live::swap_words(stick_.name()));
+    }
+    shown_id_ = id;
+    shown_title_ = title;
     if (display_ != nullptr) {
-        display_->set_title(stick_.title());  // the window names the stick in use
+        display_->set_title(title);  // the window names the stick in use
     }
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "live/device_choice.h"
 #include "machine/live_devices.h"
@@ -44,6 +46,11 @@ public:
     // from now on, the buttons' states at once; null stops it.
     void report_to(LiveWatcher* watcher);
 
+    // Where a change of stick that the title cannot show is told (another stick of the
+    // same name and wiring taken in place of the one unplugged): a line without the
+    // program's name.
+    void tell_to(std::function<void(const std::string&)> tell) { tell_ = std::move(tell); }
+
     const JoystickA& joystick() const { return stick_; }
     // False when SDL has no audio output: the tones are silent and keep their timing.
     bool audible() const;
@@ -58,7 +65,7 @@ private:
     // Gives the live rules the one watcher, both or none.
     void watch_again();
 
-    // Names the stick in use in the window's title.
+    // Names the stick in use in the window's title, and tells a swap it cannot show.
     void show_stick();
 
     std::int64_t now_us() override { return clock_.now_us(); }
@@ -76,6 +83,9 @@ private:
     LiveWatcher* report_ = nullptr;
     std::unique_ptr<BothWatch> both_;
     bool quit_ = false;
+    std::function<void(const std::string&)> tell_;
+    std::int32_t shown_id_ = -1;  // the stick the title last named
+    std::string shown_title_;
 };
 
 }  // namespace axisprobe::sdl

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "machine/escaped_text.h"
 #include "machine/palette.h"
 
 namespace axisprobe::sdl {
@@ -127,7 +128,8 @@ SdlDisplay::SdlDisplay(const LiveClock& clock) : clock_(clock) {
         throw DisplayUnavailable(failure);
     }
     // Last, once nothing may make the window anew (which would lose it).
-    SDL_SetWindowMinimumSize(window_, frame_width / 2, frame_height / 2);
+    // Below three quarters of the picture its digits are legible only zoomed in.
+    SDL_SetWindowMinimumSize(window_, frame_width * 3 / 4, frame_height * 3 / 4);
     shown_.assign(static_cast<std::size_t>(frame_width) * frame_height, 0);
     update_refresh();
 }
@@ -136,8 +138,16 @@ SdlDisplay::~SdlDisplay() { SDL_DestroyWindow(window_); }
 
 void SdlDisplay::set_title(std::string_view title) {
     const std::string wanted(title);
-    if (wanted != SDL_GetWindowTitle(window_)) {
-        SDL_SetWindowTitle(window_, wanted.c_str());
+    if (wanted == SDL_GetWindowTitle(window_)) {
+        return;
+    }
+    // A window system may refuse a name in its own way (Xlib keeps the title before for an
+    // Armenian letter followed by a space); SDL then says so, and the ASCII form, which
+    // every window system takes, still names the stick.
+    SDL_ClearError();
+    SDL_SetWindowTitle(window_, wanted.c_str());
+    if (*SDL_GetError() != '\0') {
+        SDL_SetWindowTitle(window_, ascii_escaped(wanted).c_str());
     }
 }
 

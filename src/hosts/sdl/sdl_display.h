@@ -95,7 +95,8 @@ public:
     void after_present(std::function<void()> observer) { after_present_ = std::move(observer); }
 
     // The window's title, "AXISPROBE" until it is given another (which says what the
-    // program uses, after the program's name).
+    // program uses, after the program's name); a title the window system refuses is
+    // given in its ASCII form (each other character as \uXXXX).
     void set_title(std::string_view title);
     std::string title() const;
 

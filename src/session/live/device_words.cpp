@@ -156,22 +156,44 @@ std::optional<std::string> lack(const DeviceChoice& choice, int index, const Dev
     return joined;
 }
 
+namespace {
+
+// A line for each device with what it lacks for the choice.
+std::string lack_lines(const DeviceChoice& choice, std::span<const DeviceInfo> devices) {
+    std::string lines;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (const std::optional<std::string> words = lack(choice, index, devices[i])) {
+            lines += "  " + std::to_string(index) + ": " + quoted_name(devices[i].name) + ": " +
+                     *words + "\n";
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
 std::string unfit_report(const DeviceChoice& choice, std::span<const DeviceInfo> devices) {
     if (devices.empty()) {
         return "no joystick is plugged in; the first that fits the options is taken when it "
                "is\n";
     }
-    std::string report =
-        "no joystick present fits the options; the first that fits is taken when it is "
-        "plugged in\n";
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        const int index = static_cast<int>(i);
-        if (const std::optional<std::string> words = lack(choice, index, devices[i])) {
-            report += "  " + std::to_string(index) + ": " + quoted_name(devices[i].name) + ": " +
-                      *words + "\n";
-        }
+    return "no joystick present fits the options; the first that fits is taken when it is "
+           "plugged in\n" +
+           lack_lines(choice, devices);
+}
+
+std::string no_stick_report(const DeviceChoice& choice, bool asked,
+                            std::span<const DeviceInfo> devices) {
+    if (asked) {
+        return unfit_report(choice, devices);
     }
-    return report;
+    return std::string(no_stick_words) + "\n" + lack_lines(choice, devices);
+}
+
+std::string swap_words(std::string_view stick_name) {
+    return "the joystick in use was unplugged; another " + quoted_name(stick_name) +
+           " is taken in its place";
 }
 
 }  // namespace axisprobe::live

@@ -23,7 +23,20 @@ std::string list_line(int index, const DeviceInfo& device);
 // window, then the stick in use with its own numbers of X and Y, A and B
 // ("AXISPROBE: Pad, axes 0,1, buttons 0,1"), or that there is none.
 std::string window_title(std::string_view stick_name, const Wiring& wiring);
-inline constexpr std::string_view no_stick_title = "AXISPROBE: no joystick";
+inline constexpr std::string_view no_stick_title =
+    "AXISPROBE: no joystick: plug one in, it is taken at once";
+// The same words for the terminal, after the program's name.
+inline constexpr std::string_view no_stick_words = no_stick_title.substr(11);
+
+// At the start, when no joystick is taken: for a choice the options made, that none fits
+// (unfit_report); without options, the no-stick words and what each device present lacks.
+// Every line ends with a newline.
+std::string no_stick_report(const DeviceChoice& choice, bool asked,
+                            std::span<const DeviceInfo> devices);
+
+// When the stick in use was unplugged and another of the same name and wiring taken in
+// its place, which the title cannot show.
+std::string swap_words(std::string_view stick_name);
 
 // What the device at this place lacks for the choice ("has 6 axes, no axis 9"; several
 // lacks joined by "; "), or nothing when it fits.
