@@ -22,7 +22,8 @@ enum class Console {
 };
 
 // What main does first. A file-size limit then makes a write fail with its reason, as a
-// full disk does, instead of ending the program (POSIX). On Windows a windowed program's
+// full disk does, and a pipe whose reader has gone makes a write fail with EPIPE, instead
+// of ending the program (POSIX). On Windows a windowed program's
 // standard output and error that are not redirected go to the console it was started
 // from, if any; and a console shows the UTF-8 that the programs write.
 void start_program(Console console);

@@ -29,6 +29,9 @@ void start_program(Console /*console*/) {
 #ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // A message to a pipe whose reader has gone (a closed terminal, "| head -c1") is then a
+    // write that fails, which the session outlives, rather than its end with nothing saved.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 std::vector<std::string> arguments(int argc, char** argv) {

@@ -42,4 +42,18 @@ if ! grep -qx "session      0.0 s, 0 passes: nothing was read" "$report/empty/re
     echo "--report: not the report of an empty session:"; cat "$report/empty/report.txt"; fail=1
 fi
 [ "$fail" -eq 0 ] && echo "--report: the same, and the report of an empty session"
+
+# Standard error a pipe whose reader has gone ("2>&1 | head -c1"): the message fails, the
+# session does not: the recording is ended and the report written, status 1 as before.
+exec 5> >(exit 0)
+wait $!
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$program" \
+    --record "$report/gone.scn" --report "$report/gone" >"$out" 2>&5
+status=$?
+exec 5>&-
+if [ "$status" -ne 1 ]; then echo "no reader: exit status $status, not 1"; fail=1; fi
+[ "$(tail -n1 "$report/gone.scn" 2>/dev/null | cut -d' ' -f1)" = end ] \
+    || { echo "no reader: the recording has no end line"; fail=1; }
+[ -s "$report/gone/report.txt" ] || { echo "no reader: no report"; fail=1; }
+[ "$fail" -eq 0 ] && echo "no reader for standard error: the recording ended, the report written"
 exit "$fail"

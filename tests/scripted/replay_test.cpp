@@ -69,6 +69,8 @@ struct Start {
     std::optional<Limit> limit;
     bool unprivileged = false;
     std::string program = AXISPROBE_REPLAY;
+    // Standard error a pipe whose reader has gone, as "2>&1 | head -c1" leaves it.
+    bool no_reader = false;
 };
 
 struct Ran {
@@ -172,6 +174,11 @@ protected:
             const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) {
+                ::_exit(127);
+            }
+            int gone[2];
+            if (how.no_reader && (::pipe(gone) != 0 || ::close(gone[0]) != 0 ||
+                                  ::dup2(gone[1], 2) < 0)) {
                 ::_exit(127);
             }
             ::alarm(run_alarm_s);
@@ -698,6 +705,24 @@ TEST_F(Replay, ASecondRunIntoAFolderInUseIsRefusedAndTheFirstKeepsItsFiles) {
     EXPECT_EQ(replay({write("short.scn", "end 0.1\n"), "--out", out}), 3) << err_;
     EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "final.txt", "final.png", "events.log",
                                                    ".notes.part"}));
+}
+
+// A message that cannot be written is no failure: the run goes on and its files are whole.
+TEST_F(Replay, AMessageToAPipeWithoutAReaderLosesNothing) {
+    Start gone;
+    gone.no_reader = true;
+    const fs::path cut = write("cut.scn", "end 1\nat 0.5 snap title");  // warned of first
+    EXPECT_EQ(replay({cut, "--out", dir_ / "cut"}, gone), 3);
+    EXPECT_EQ(files_of(dir_ / "cut"),
+              (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
+    const fs::path stopped = dir_ / "stopped";  // told of last
+    EXPECT_EQ(replay({write("endless.scn", endless), "--out", stopped, "--report",
+                      "--max-seconds", "0.5"},
+                     gone),
+              1);
+    EXPECT_EQ(files_of(stopped), (std::set<std::string>{marker, "final.txt", "final.png",
+                                                       "events.log", "report.json",
+                                                       "report.txt", "report.png"}));
 }
 
 TEST_F(Replay, ALongRunShowsItsProgressOnATerminal) {

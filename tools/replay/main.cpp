@@ -30,15 +30,29 @@ using axisprobe::session::OutputError;
 using axisprobe::session::OutputFile;
 using axisprobe::session::OutputFolder;
 
+// Every message of the tool goes to standard error through here, as it is (each line
+// ending with a newline). A message that cannot be written (a terminal closed, a pipe
+// whose reader has gone) is no failure of the run.
+void tell(std::string_view text) {
+    std::cerr << text << std::flush;
+    std::cerr.clear();
+}
+
+// "axisprobe-replay: " and the words, as one line (nothing allocated: out of memory too).
+void tell_line(std::string_view words) {
+    std::cerr << "axisprobe-replay: " << words << "\n" << std::flush;
+    std::cerr.clear();
+}
+
 // --help and --version: a failure to print them is an output failure like any other.
 int print(const Outcome& outcome) {
-    std::cerr << outcome.standard_error << std::flush;
+    tell(outcome.standard_error);
     const std::string& text = outcome.standard_output;
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
-        std::cerr << "axisprobe-replay: cannot write to standard output: "
-                  << (errno != 0 ? std::strerror(errno) : "write error") << "\n";
+        tell_line(std::string("cannot write to standard output: ") +
+                  (errno != 0 ? std::strerror(errno) : "write error"));
         return status_failed;
     }
     return outcome.status;
@@ -47,23 +61,23 @@ int print(const Outcome& outcome) {
 int replay(const Arguments& args) {
     auto text = read_scenario_file(args.scenario);
     if (const auto* error = std::get_if<ScenarioError>(&text)) {
-        std::cerr << error->message << "\n";
+        tell(error->message + "\n");
         return status_refused;
     }
     std::string cut_line;
     auto parsed = parse_scenario(std::get<std::string>(text), args.scenario, &cut_line);
     if (const auto* error = std::get_if<ScenarioError>(&parsed)) {
-        std::cerr << error->message << "\n";
+        tell(error->message + "\n");
         return status_refused;
     }
     std::get<std::string>(text) = std::string();  // the parsed scenario is all the run needs
     if (!cut_line.empty()) {
-        std::cerr << cut_line << "\n";
+        tell(cut_line + "\n");
     }
     const Scenario& scenario = std::get<Scenario>(parsed);
     if (const std::string refused = unbounded_refusal(scenario.end_us, args.max_real_us);
         !refused.empty()) {
-        std::cerr << "axisprobe-replay: " << axisprobe::escaped(args.scenario) << ": " << refused << "\n";
+        tell_line(axisprobe::escaped(args.scenario) + ": " + refused);
         return status_refused;
     }
 
@@ -90,16 +104,16 @@ int replay(const Arguments& args) {
             axisprobe::report::write_report(out, report->figures(result.end_time_us));
         }
         if (result.stopped) {
-            std::cerr << "axisprobe-replay: " << watch.stop_reason(result.end_time_us)
-                      << (report ? "; final.txt, final.png, events.log and the report show"
-                                 : "; final.txt, final.png and events.log show")
-                      << " the run up to there\n";
+            tell_line(watch.stop_reason(result.end_time_us) +
+                      (report ? "; final.txt, final.png, events.log and the report show"
+                              : "; final.txt, final.png and events.log show") +
+                      " the run up to there");
             return status_failed;
         }
         return result.exit_status;
     } catch (const OutputError& e) {
         watch.clear();
-        std::cerr << "axisprobe-replay: " << e.what() << "\n";
+        tell_line(e.what());
         // A folder another run writes into is refused like the arguments: nothing ran.
         return dynamic_cast<const axisprobe::session::FolderBusy*>(&e) != nullptr
                    ? status_refused
@@ -122,10 +136,10 @@ int main(int argc, char** argv) {
         }
         return replay(std::get<Arguments>(args));
     } catch (const std::bad_alloc&) {
-        std::cerr << "axisprobe-replay: out of memory\n";
+        tell_line("out of memory");
         return status_failed;
     } catch (const std::exception& e) {
-        std::cerr << "axisprobe-replay: the run failed: " << e.what() << "\n";
+        tell_line(std::string("the run failed: ") + e.what());
         return status_failed;
     }
 }
