@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "machine/escaped_text.h"
+#include "machine/scenario_time.h"
 #include "system/system.h"
 
 namespace axisprobe::harness {
@@ -513,7 +514,7 @@ std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
         // No end line: a killed session's recording, or a scenario that leaves the end to
         // the default; a second after the last event shows where the session had got to.
         for (const Event& event : scenario.events) {
-            scenario.end_us = std::max(scenario.end_us, event.time_us + 1'000'000);
+            scenario.end_us = std::max(scenario.end_us, event.time_us + last_line_shown_us);
         }
     }
     // An event after the end would never happen; the first in file order is named.

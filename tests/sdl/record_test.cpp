@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "harness/run.h"
 #include "harness/scenario.h"
 #include "machine/clock_tick.h"
 #include "machine/escaped_text.h"
@@ -258,7 +259,8 @@ TEST_F(RecordFolder, ACopySoFarIsTheFileWithTheEndGivenAndTheRecordingGoesOn) {
     recorder.flush_if_due(start + 100'000);
     fs::rename(lost, dir / "moved.scn");
     recorder.key(start + 300'000, keys::f1);
-    EXPECT_EQ(recorder.end_so_far(start + 400'000), "end 0.100000\n");
+    // A second after the last line, where the session has not got to yet: it ends now.
+    EXPECT_EQ(recorder.end_so_far(start + 400'000), "end 0.400000\n");
     EXPECT_EQ(recorder.failure(), "the file is no longer under its name (moved or replaced)");
 }
 
@@ -318,7 +320,7 @@ TEST_F(RecordFolder, ALineCutShortIsTakenBackAndTheEndFollowsTheLastWholeOne) {
                                    "at 0.001000 axis x 101\n"
                                    "at 0.002000 axis x 102\n"
                                    "at 0.003000 axis x 103\n"
-                                   "end 0.003000\n");
+                                   "end 1.003000\n");
 }
 #endif
 
@@ -378,11 +380,36 @@ TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
         EXPECT_EQ(recorder.failure(), c.reason);
         if (fs::exists(elsewhere)) {
             const std::string text = read_text(elsewhere);
-            EXPECT_TRUE(text.ends_with("at 0.100000 key F3\nend 0.100000\n")) << text;
-            EXPECT_EQ(parsed(text).end_us, 100'000);
+            EXPECT_TRUE(text.ends_with("at 0.100000 key F3\nend 1.100000\n")) << text;
+            EXPECT_EQ(parsed(text).end_us, 1'100'000);
         }
     }
     EXPECT_EQ(read_text(dir / replaced), "another file\n");
+}
+
+// A recording that stopped replays to the state of its last line: X 173 on the monitor,
+// not the count before it, which the instant of the line itself would still show.
+TEST_F(RecordFolder, AStoppedRecordingReplaysToItsLastLinesState) {
+    Recorder recorder = make(file);
+    recorder.begin(0);
+    recorder.key(100'000, keys::enter);  // to the monitor
+    for (int pass = 0; pass < 2000; ++pass) {
+        const std::int64_t t = 200'000 + pass * 2'000;
+        recorder.axis(t, 0, static_cast<std::int16_t>(pass < 1999 ? 100 + pass % 50 : 173));
+        recorder.axis(t + 1'000, 1, 128);
+    }
+    recorder.flush_if_due(4'200'000);
+    fs::rename(file, dir / "moved.scn");
+    recorder.axis(4'300'000, 0, 175);  // after the file was lost: not in it
+    recorder.flush_if_due(4'800'000);
+    EXPECT_FALSE(recorder.finish(60 * second_us));
+    const std::string text = read_text(dir / "moved.scn");
+    ASSERT_TRUE(text.ends_with("at 4.198000 axis x 173\nend 5.198000\n"))
+        << text;
+    const std::string screen = harness::run_scenario_text(text).final_screen.text;
+    const auto x_axis = screen.find("X AXIS");
+    ASSERT_NE(x_axis, std::string::npos) << screen;
+    EXPECT_NE(screen.find("Measured Value : 173", x_axis), std::string::npos) << screen;
 }
 
 // The live devices feeding a recorder.

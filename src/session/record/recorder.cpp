@@ -388,11 +388,11 @@ void Recorder::write_waiting() {
     waiting_ends_.clear();
 }
 
-void Recorder::end_after_stop() {
+void Recorder::end_after_stop(std::int64_t session_end_us) {
     if (cut_short_) {
         return;
     }
-    const std::string line = "end " + format_time_us(file_us_) + "\n";
+    const std::string line = "end " + format_time_us(stopped_end_us(session_end_us)) + "\n";
     const std::int64_t n = system::write_at(fd_, line.data(), line.size(), file_bytes_);
     if (n == static_cast<std::int64_t>(line.size())) {
         file_bytes_ += n;
@@ -410,7 +410,7 @@ bool Recorder::finish(std::int64_t day_us) {
     add_line(end_us, "end " + format_time_us(end_us) + "\n");
     write_waiting();
     if (!failure_.empty()) {
-        end_after_stop();
+        end_after_stop(end_us);
     }
     // The lines kept deserve the disk even when the recording stopped early.
     syncer_.reset();
@@ -433,7 +433,8 @@ std::string Recorder::end_so_far(std::int64_t day_us) {
     if (cut_short_) {
         return {};
     }
-    return "end " + format_time_us(failure_.empty() ? scenario_us(day_us) : file_us_) + "\n";
+    const std::int64_t now_us = scenario_us(day_us);
+    return "end " + format_time_us(failure_.empty() ? now_us : stopped_end_us(now_us)) + "\n";
 }
 
 bool Recorder::finish_without_display() {

@@ -3,6 +3,7 @@
 // time, and the end. The file only ever holds whole lines.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "machine/key_string.h"
+#include "machine/scenario_time.h"
 
 namespace axisprobe::record {
 
@@ -71,15 +73,16 @@ public:
 
     // The session ended at this instant: writes what waits and the end line, and closes the
     // file. False when some of the recording could not be written (failure() says why);
-    // then the end line is still tried, at the time of the last line written, and it too
-    // is written whole or not at all.
+    // then the end line is still tried, a second after the last line written (or at the
+    // session's end, if sooner), so that the replay shows that line's state, and it too is
+    // written whole or not at all.
     bool finish(std::int64_t day_us);
 
     // For a copy of the recording taken while the session goes on (the page's download):
     // writes out what waits, as flush_if_due does when due, and gives the end line of a
     // session ending at day_us, which the file does not get: the file as it stands with
     // that line after it is the session so far. After the recording stopped, the end is
-    // at its last line, as finish puts it. Empty once finished (the file has its end) or
+    // where finish puts it. Empty once finished (the file has its end) or
     // with a line left cut short.
     std::string end_so_far(std::int64_t day_us);
 
@@ -111,9 +114,13 @@ private:
     void write_out(std::int64_t day_us);
     // Writes the waiting lines after those in the file; on a failure keeps the whole ones.
     void write_waiting();
-    // After the recording stopped: the end line at the time of its last line, written
-    // whole or not at all.
-    void end_after_stop();
+    // After the recording stopped: the end line, written whole or not at all.
+    void end_after_stop(std::int64_t session_end_us);
+    // The end of a recording that stopped: a while after its last line, so that the replay
+    // shows that line's state, and never after the session's end.
+    std::int64_t stopped_end_us(std::int64_t session_end_us) const {
+        return std::min(file_us_ + last_line_shown_us, std::max(session_end_us, file_us_));
+    }
     void stop(std::string reason);
     // Why the file under the name is no longer this recording's, or nothing.
     std::optional<std::string> file_lost() const;
