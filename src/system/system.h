@@ -55,9 +55,9 @@ struct Opened {
     int error = 0;  // when fd < 0
 };
 
-// Makes a new file for writing, never an existing one: a name taken by anything, a link
-// included (even a dangling one), is refused with EEXIST, so nothing is followed or
-// written over. The descriptor is not passed on to programs started later.
+// Makes a new file for writing (and reading back), never an existing one: a name taken by
+// anything, a link included (even a dangling one), is refused with EEXIST, so nothing is
+// followed or written over. The descriptor is not passed on to programs started later.
 Opened create_new_file(const std::string& path);
 
 // Opens a file for reading, its bytes as they are.
@@ -65,6 +65,9 @@ Opened open_to_read(const std::string& path);
 
 // Writes at the offset; the bytes written, or -1 with errno set.
 std::int64_t write_at(int fd, const char* data, std::size_t size, std::int64_t offset);
+
+// Reads at the offset; the bytes read (0 at the end), or -1 with errno set.
+std::int64_t read_at(int fd, char* buffer, std::size_t size, std::int64_t offset);
 
 // Reads what comes next; the bytes read (0 at the end), or -1 with errno set.
 std::int64_t read_some(int fd, char* buffer, std::size_t size);

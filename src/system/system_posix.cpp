@@ -69,7 +69,7 @@ bool quit_requested() { return hang_up != 0; }
 
 Opened create_new_file(const std::string& path) {
     // O_EXCL refuses an existing name, a symbolic link included, without following it.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     return fd < 0 ? Opened{-1, errno} : Opened{fd, 0};
 }
 
@@ -80,6 +80,10 @@ Opened open_to_read(const std::string& path) {
 
 std::int64_t write_at(int fd, const char* data, std::size_t size, std::int64_t offset) {
     return ::pwrite(fd, data, size, static_cast<off_t>(offset));
+}
+
+std::int64_t read_at(int fd, char* buffer, std::size_t size, std::int64_t offset) {
+    return ::pread(fd, buffer, size, static_cast<off_t>(offset));
 }
 
 std::int64_t read_some(int fd, char* buffer, std::size_t size) { return ::read(fd, buffer, size); }

@@ -217,8 +217,9 @@ Opened create_new_file(const std::string& path) {
     // CREATE_NEW refuses any existing name without following it; readers, and a move or
     // delete (which the recorder notices), are let in, as on POSIX.
     const HANDLE handle =
-        CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                    nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A folder of that name is refused as taken, as on POSIX.
@@ -228,7 +229,7 @@ Opened create_new_file(const std::string& path) {
         }
         return {-1, errno_of(error)};
     }
-    return descriptor_of(handle, _O_WRONLY);
+    return descriptor_of(handle, _O_RDWR);
 }
 
 Opened open_to_read(const std::string& path) {
@@ -257,6 +258,23 @@ std::int64_t write_at(int fd, const char* data, std::size_t size, std::int64_t o
         return -1;
     }
     return written;
+}
+
+std::int64_t read_at(int fd, char* buffer, std::size_t size, std::int64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD read = 0;
+    if (!ReadFile(handle_of(fd), buffer, chunk, &read, &at)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_HANDLE_EOF) {
+            return 0;
+        }
+        errno = errno_of(error);
+        return -1;
+    }
+    return read;
 }
 
 std::int64_t read_some(int fd, char* buffer, std::size_t size) {

@@ -6,8 +6,9 @@
 # picture the window showed, but for the sample rate's read-out. Then axisprobe itself:
 # its recordings are complete when the window is closed, on SIGINT, SIGHUP and after F1,
 # and a name already taken is refused before any window opens. A file that cannot take
-# more (a full disk where a small one can be mounted, a file-size limit) or that is
-# deleted: the program says so while it runs, goes on, and keeps whole lines that replay.
+# more (a full disk where a small one can be mounted, a file-size limit): the program says
+# so while it runs, goes on, and keeps whole lines that replay; one deleted is saved beside
+# its name at the end.
 # The session's report (--report): written when the program ends by SIGTERM, F1 or its
 # window closed, with a stick's figures as the test moved it, into a folder made for it or
 # one it wrote before; a folder of other files refused before any window with nothing
@@ -519,12 +520,26 @@ program_pid=$!
 filled limited "$out/limited.scn" "$out/limited.scn" "File too large" 4096 "$program_pid"
 echo "a file-size limit: told at once, the session went on, whole lines kept, replayed"
 
-# The file deleted while it is made: said at once, status 1 at the end.
+# The file deleted while it is made: said at once, the session goes on into the open
+# file, and at the end the whole recording is saved beside the name, and told.
 start_recording deleted
 rm "$out/deleted.scn"
-told "$out/deleted.scn" "the file was deleted"
+deadline=$((SECONDS + limit_s))
+until grep -qxF "axisprobe: $out/deleted.scn: the file was deleted; the recording goes on and is saved beside it when the session ends" \
+        "$out/stderr"; do
+    [ "$SECONDS" -lt "$deadline" ] || { cat "$out/stderr"; fail "the deletion was never told"; }
+    sleep 0.05
+done
 "$picture" close || fail "no window to close"
-expect_end "when its window was closed after its file was deleted" 1
-grep -qxF "axisprobe: $out/deleted.scn: the recording is incomplete: the file was deleted" \
-    "$out/stderr" || { cat "$out/stderr"; fail "no closing line for the deleted file"; }
-echo "the file deleted: told at once, status 1"
+expect_end "when its window was closed after its file was deleted"
+grep -qxF "axisprobe: $out/deleted.scn: the file was deleted; the recording is saved as $out/deleted.saved.scn" \
+    "$out/stderr" || { cat "$out/stderr"; fail "no line for the saved recording"; }
+[ -e "$out/deleted.scn" ] && fail "the deleted name was made again"
+tail -1 "$out/deleted.saved.scn" | grep -qE '^end [0-9]+\.[0-9]{6}$' \
+    || { cat "$out/deleted.saved.scn"; fail "the saved recording has no end"; }
+grep -qE '^at [0-9.]+ key Enter$' "$out/deleted.saved.scn" \
+    || { cat "$out/deleted.saved.scn"; fail "the saved recording lacks its first lines"; }
+"$replay" "$out/deleted.saved.scn" --out "$out/deleted-replay" >/dev/null 2>&1
+status=$?
+[ "$status" -eq 3 ] || fail "the saved recording replayed with status $status, not 3"
+echo "the file deleted: told at once, saved whole beside its name at the end, replayed"

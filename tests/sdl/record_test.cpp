@@ -325,7 +325,8 @@ TEST_F(RecordFolder, ALineCutShortIsTakenBackAndTheEndFollowsTheLastWholeOne) {
 #endif
 
 // A file that is no longer the one under its name: the recording stops at the first
-// write after, says so at once and adds nothing more; a moved file still gets its end.
+// write after, says so at once and adds nothing more; a moved file still gets its end. (A
+// deleted one goes on, and is saved beside the name: below.)
 // (A full disk and a size limit are tried on the real program, end to end.)
 TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
     struct Case {
@@ -341,12 +342,6 @@ TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
     const char* const replaced = "odd\x1b[2J.scn";
 #endif
     const Case cases[] = {
-        // Wine keeps an open file that was deleted under its name until it is closed, and
-        // tells no delete pending: not built for Windows, as it cannot be tried here.
-#ifndef _WIN32
-        {"deleted.scn", [](const fs::path& file, const fs::path&) { fs::remove(file); },
-         "the file was deleted"},
-#endif
         {"moved.scn", [](const fs::path& file, const fs::path& elsewhere) { fs::rename(file, elsewhere); },
          "the file is no longer under its name (moved or replaced)"},
         {replaced,
@@ -386,6 +381,54 @@ TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
     }
     EXPECT_EQ(read_text(dir / replaced), "another file\n");
 }
+
+// Wine keeps an open file that was deleted under its name until it is closed, and tells no
+// delete pending: not built for Windows, as it cannot be tried here.
+#ifndef _WIN32
+// A file deleted while the session goes on is still open: it takes every line, and at the
+// end is written whole to a new name beside the old, a name already taken passed over.
+TEST_F(RecordFolder, ADeletedRecordingIsSavedBesideItsNameAtTheEnd) {
+    struct Case {
+        bool after_last_write;  // deleted after the last write, before the end
+        const char* saved;
+    };
+    for (const Case c : {Case{false, "take.saved.scn"}, Case{true, "take.saved-2.scn"}}) {
+        SCOPED_TRACE(c.saved);
+        const fs::path path = dir / "take.scn";
+        std::vector<std::string> told;
+        Recorder recorder = make(path);
+        recorder.tell_failure_to([&](const std::string& line) { told.push_back(line); });
+        recorder.begin(0);
+        recorder.key(100'000, keys::f3);
+        recorder.flush_if_due(100'000);
+        if (!c.after_last_write) {
+            fs::remove(path);
+        }
+        recorder.key(300'000, keys::f1);
+        recorder.flush_if_due(700'000);
+        recorder.axis(800'000, 0, 42);
+        if (c.after_last_write) {
+            fs::remove(path);
+        }
+        EXPECT_TRUE(recorder.finish(2 * second_us)) << recorder.failure();
+        const std::string saved = (dir / c.saved).string();
+        EXPECT_EQ(recorder.saved_as(), saved);
+        EXPECT_EQ(told, (std::vector<std::string>{
+                            escaped(path.string()) +
+                                ": the file was deleted; the recording goes on and is saved "
+                                "beside it when the session ends",
+                            escaped(path.string()) +
+                                ": the file was deleted; the recording is saved as " + saved}));
+        EXPECT_FALSE(fs::exists(path));
+        const std::string text = read_text(saved);
+        EXPECT_TRUE(text.ends_with("at 0.100000 key F3\nat 0.300000 key F1\n"
+                                   "at 0.800000 axis x 42\nend 2.000000\n"))
+            << text;
+        EXPECT_EQ(parsed(text).events.size(), 3U);
+    }
+    EXPECT_TRUE(fs::exists(dir / "take.saved.scn"));  // the first save, left as it was
+}
+#endif
 
 // A recording that stopped replays to the state of its last line: X 173 on the monitor,
 // not the count before it, which the instant of the line itself would still show.

@@ -119,6 +119,8 @@ Recorder::Recorder(Recorder&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
       failure_(std::move(other.failure_)),
+      deleted_(other.deleted_),
+      saved_as_(std::move(other.saved_as_)),
       tell_failure_(std::move(other.tell_failure_)),
       origin_day_us_(other.origin_day_us_),
       last_us_(other.last_us_),
@@ -269,7 +271,19 @@ void Recorder::button(std::int64_t day_us, int button, bool down) {
             std::string(button == 0 ? "button a " : "button b ") + (down ? "down" : "up"));
 }
 
-std::optional<std::string> Recorder::file_lost() const {
+void Recorder::note_deleted() {
+    if (deleted_) {
+        return;
+    }
+    deleted_ = true;
+    if (tell_failure_) {
+        tell_failure_(escaped(path_) +
+                      ": the file was deleted; the recording goes on and is saved beside it "
+                      "when the session ends");
+    }
+}
+
+std::optional<std::string> Recorder::file_lost() {
     const system::NameCheck check = system::check_name(fd_, path_);
     if (check.error != 0) {
         return std::string(std::strerror(check.error));
@@ -278,7 +292,8 @@ std::optional<std::string> Recorder::file_lost() const {
         case system::Whereabouts::under_its_name:
             break;
         case system::Whereabouts::deleted:
-            return std::string("the file was deleted");
+            note_deleted();
+            break;
         case system::Whereabouts::not_under_its_name:
             return std::string("the file is no longer under its name (moved or replaced)");
     }
@@ -405,6 +420,10 @@ bool Recorder::finish(std::int64_t day_us) {
     if (fd_ < 0) {
         return failure_.empty();
     }
+    // A deletion since the last write is saved too.
+    if (system::check_name(fd_, path_).where == system::Whereabouts::deleted) {
+        note_deleted();
+    }
     end_key_line();
     const std::int64_t end_us = scenario_us(day_us);
     add_line(end_us, "end " + format_time_us(end_us) + "\n");
@@ -417,12 +436,94 @@ bool Recorder::finish(std::int64_t day_us) {
     if (const int error = system::sync_file(fd_); error != 0 && failure_.empty()) {
         failure_ = std::strerror(error);
     }
+    if (deleted_ && !cut_short_) {
+        save_beside();
+    }
     if (const int error = system::close_file(fd_);
         error != 0 && failure_.empty() && error != EINTR) {
         failure_ = std::strerror(error);
     }
     fd_ = -1;
     return failure_.empty();
+}
+
+namespace {
+
+// "take.scn" as "take.saved.scn", then "take.saved-2.scn" and so on: beside the name, and
+// still a scenario by its ending.
+std::string saved_name(const std::string& path, int n) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= base) {
+        dot = path.size();
+    }
+    return path.substr(0, dot) + ".saved" + (n > 1 ? "-" + std::to_string(n) : "") +
+           path.substr(dot);
+}
+
+// Copies the first size bytes of one file to another; 0 or an errno.
+int copy_bytes(int from, int to, std::int64_t size) {
+    std::vector<char> buffer(64 * 1024);
+    std::int64_t done = 0;
+    while (done < size) {
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::int64_t>(size - done, 64 * 1024));
+        const std::int64_t n = system::read_at(from, buffer.data(), want, done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n < 0 ? errno : EIO;
+        }
+        std::int64_t put = 0;
+        while (put < n) {
+            const std::int64_t m =
+                system::write_at(to, buffer.data() + put, static_cast<std::size_t>(n - put),
+                                 done + put);
+            if (m < 0 && errno == EINTR) {
+                continue;
+            }
+            if (m <= 0) {
+                return m < 0 ? errno : ENOSPC;
+            }
+            put += m;
+        }
+        done += n;
+    }
+    return system::sync_file(to);
+}
+
+}  // namespace
+
+void Recorder::save_beside() {
+    std::string name;
+    system::Opened made;
+    for (int n = 1; n <= 100; ++n) {
+        name = saved_name(path_, n);
+        made = system::create_new_file(name);
+        if (made.fd >= 0 || made.error != EEXIST) {
+            break;
+        }
+    }
+    int error = made.fd < 0 ? made.error : copy_bytes(fd_, made.fd, file_bytes_);
+    if (made.fd >= 0) {
+        if (const int closed = system::close_file(made.fd); error == 0 && closed != EINTR) {
+            error = closed;
+        }
+    }
+    if (error != 0) {
+        if (failure_.empty()) {
+            failure_ = "the file was deleted, and it could not be saved as " + escaped(name) +
+                       ": " + std::strerror(error);
+        }
+        return;
+    }
+    saved_as_ = name;
+    if (tell_failure_) {
+        tell_failure_(escaped(path_) + ": the file was deleted; the recording is saved as " +
+                      escaped(name));
+    }
 }
 
 std::string Recorder::end_so_far(std::int64_t day_us) {

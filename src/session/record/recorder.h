@@ -56,23 +56,26 @@ public:
     // due; the sync runs on a thread of its own and never holds up the caller.
     //
     // When the file cannot take a line (a full disk, a size limit, an error of the disk) or
-    // is no longer the one under its name (deleted, moved, replaced), the recording stops
-    // there: what was written stays, a line cut short is taken back, and nothing is added
-    // later (a gap would replay wrong). The session itself goes on.
+    // is no longer the one under its name (moved, replaced), the recording stops there:
+    // what was written stays, a line cut short is taken back, and nothing is added later (a
+    // gap would replay wrong). The session itself goes on. A file deleted under its name
+    // is still open, and still takes the lines: finish saves it beside the name.
     void flush_if_due(std::int64_t day_us) {
         if (day_us >= next_write_day_us_) {
             write_out(day_us);
         }
     }
 
-    // Told once, at once, with the line to show ("FILE: the recording stopped at T s:
-    // reason (...)") when the recording stops while the session goes on.
+    // Told at once, with the line to show, when the recording stops while the session goes
+    // on ("FILE: the recording stopped at T s: reason (...)", once), and when its file was
+    // deleted (at once, and where it was saved at the end).
     void tell_failure_to(std::function<void(const std::string& line)> tell) {
         tell_failure_ = std::move(tell);
     }
 
     // The session ended at this instant: writes what waits and the end line, and closes the
-    // file. False when some of the recording could not be written (failure() says why);
+    // file; a file that was deleted is first written whole to a new name beside the old
+    // ("take.scn" as "take.saved.scn", "take.saved-2.scn" if that is taken), and told. False when some of the recording could not be written (failure() says why);
     // then the end line is still tried, a second after the last line written (or at the
     // session's end, if sooner), so that the replay shows that line's state, and it too is
     // written whole or not at all.
@@ -93,6 +96,8 @@ public:
     // The first failure, or empty.
     const std::string& failure() const { return failure_; }
     const std::string& path() const { return path_; }
+    // Where the recording was saved after its file was deleted, or empty.
+    const std::string& saved_as() const { return saved_as_; }
 
     // How long lines may wait before they are written, and written lines before they are
     // synced to the disk.
@@ -122,13 +127,19 @@ private:
         return std::min(file_us_ + last_line_shown_us, std::max(session_end_us, file_us_));
     }
     void stop(std::string reason);
-    // Why the file under the name is no longer this recording's, or nothing.
-    std::optional<std::string> file_lost() const;
+    // Why the file under the name is no longer this recording's, or nothing; a deletion is
+    // noted (and told) instead, since the open file still takes the lines.
+    std::optional<std::string> file_lost();
+    void note_deleted();
+    // Copies the file's bytes to a new name beside the deleted one.
+    void save_beside();
     void close_file();
 
     int fd_ = -1;
     std::string path_;
     std::string failure_;
+    bool deleted_ = false;  // the file was deleted under its name, and is still written
+    std::string saved_as_;
     std::function<void(const std::string&)> tell_failure_;
     std::int64_t origin_day_us_ = 0;
     std::int64_t last_us_ = 0;
