@@ -3,33 +3,26 @@
 // no 40 x 50 grid and shows its display-requirement message, which is then written to
 // standard output; it could not run, so that ends with status 1. A recording and a report
 // asked for are made of the session either way.
-#include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "app/program.h"
-#include "live/device_words.h"
 #include "live/last_resort.h"
 #include "live/options.h"
 #include "machine/escaped_text.h"
 #include "machine/screen.h"
-#include "record/recorder.h"
-#include "report_files/live_report.h"
+#include "desktop/session_files.h"
 #include "system/system.h"
 #include "terminal/terminal_devices.h"
 #include "terminal/terminal_display.h"
 
 #ifdef AXISPROBE_HAVE_SDL
-#include <optional>
-
 #include "sdl/joystick_list.h"
-#include "sdl/live_clock.h"
-#include "sdl/sdl_devices.h"
-#include "sdl/sdl_display.h"
-#include "sdl/sdl_library.h"
+#include "desktop/window_run.h"
 #endif
 
 namespace {
@@ -55,10 +48,9 @@ int print(std::string_view text) {
     return 0;
 }
 
-using axisprobe::record::Recorder;
-using axisprobe::report::LiveReport;
+using axisprobe::session::LiveSession;
 
-int run_on_terminal(Recorder* recorder, LiveReport* report) {
+int run_on_terminal(LiveSession* session) {
     // The program's own two lines go to standard output; these words say what to do.
     tell("no graphical display: run it in a desktop session, or use axisprobe-replay");
     axisprobe::terminal::TerminalDisplay display;
@@ -66,61 +58,14 @@ int run_on_terminal(Recorder* recorder, LiveReport* report) {
     axisprobe::terminal::TerminalDevices devices;
     const int status = axisprobe::run_program(screen, devices);
     axisprobe::terminal::write_text_screen(screen, std::cout);
-    if (recorder != nullptr) {
-        recorder->finish_without_display();
-    }
-    if (report != nullptr) {
-        report->finish_without_display();
+    if (session != nullptr) {
+        session->finish_without_display();
     }
     // The program ended by its display-requirement path: it could not run.
     return status == 0 ? status_no_display : status;
 }
 
 #ifdef AXISPROBE_HAVE_SDL
-// Empty when there is no display to show the window on.
-std::optional<int> run_in_window(const axisprobe::live::Options& options, Recorder* recorder,
-                                 LiveReport* report) {
-    using namespace axisprobe::sdl;
-    SdlLibrary library;
-    if (!library.visible_display()) {
-        return std::nullopt;
-    }
-    LiveClock clock;
-    std::optional<SdlDisplay> display;
-    try {
-        display.emplace(clock);
-    } catch (const DisplayUnavailable& failure) {
-        tell("no window (" + axisprobe::escaped(failure.what()) + ")");
-        return std::nullopt;
-    }
-    axisprobe::Screen screen(*display);
-    display->attach(screen);
-    SdlDevices devices(clock, &*display, options.device);
-    if (!devices.joystick().present()) {
-        tell(axisprobe::live::no_stick_report(options.device, options.device_asked,
-                                              describe_devices()));
-    }
-    devices.tell_to([](const std::string& line) { tell(line); });
-    const std::int64_t start_day_us = clock.day_time_us(clock.now_us());
-    if (recorder != nullptr) {
-        recorder->begin(start_day_us);
-        devices.record_to(recorder);
-    }
-    if (report != nullptr) {
-        report->begin(start_day_us);
-        devices.report_to(report);
-    }
-    const int status = axisprobe::run_program(screen, devices);
-    const std::int64_t end_day_us = clock.day_time_us(clock.now_us());
-    if (recorder != nullptr) {
-        recorder->finish(end_day_us);
-    }
-    if (report != nullptr) {
-        report->finish(end_day_us);
-    }
-    return status;
-}
-
 int list_joysticks() {
     std::string reason;
     const std::optional<int> listed = axisprobe::sdl::write_joystick_list(std::cout, reason);
@@ -161,46 +106,26 @@ int start(const std::vector<std::string>& words) {
             break;
     }
     // The report's folder is opened and the recording's file made before anything shows,
-    // so that a folder of other files or a name already taken is refused without a window;
-    // the folder first, so that its refusal leaves no new recording behind to block the
-    // name.
-    std::optional<LiveReport> report;
-    if (!options.report_folder.empty()) {
-        try {
-            report.emplace(options.report_folder);
-        } catch (const axisprobe::session::OutputError& refused) {
-            tell(std::string("--report: ") + refused.what());
-            return status_refused;
-        }
+    // so that a folder of other files or a name already taken is refused without a window.
+    std::optional<LiveSession> session;
+    if (!axisprobe::desktop::open_session(session, options.record_file, options.report_folder,
+                                          "axisprobe", std::cerr)) {
+        return status_refused;
     }
-    std::optional<Recorder> recorder;
-    if (!options.record_file.empty()) {
-        std::variant<Recorder, std::string> made = Recorder::create(options.record_file);
-        if (const auto* refused = std::get_if<std::string>(&made)) {
-            tell(*refused);
-            return status_refused;
-        }
-        recorder.emplace(std::get<Recorder>(std::move(made)));
-        recorder->tell_failure_to([](const std::string& line) { tell(line); });
-    }
-    Recorder* const recording = recorder ? &*recorder : nullptr;
-    LiveReport* const reporting = report ? &*report : nullptr;
+    LiveSession* const live_session = session ? &*session : nullptr;
     int status = 0;
 #ifdef AXISPROBE_HAVE_SDL
-    if (const std::optional<int> window_status = run_in_window(options, recording, reporting)) {
+    const axisprobe::desktop::WindowRun window{options.device, options.device_asked,
+                                               live_session, {}, {}};
+    if (const std::optional<int> window_status =
+            axisprobe::desktop::run_in_window(window, "axisprobe", std::cerr)) {
         status = *window_status;
     } else
 #endif
     {
-        status = run_on_terminal(recording, reporting);
+        status = run_on_terminal(live_session);
     }
-    if (recorder && !recorder->failure().empty()) {
-        tell(axisprobe::escaped(recorder->path()) +
-             ": the recording is incomplete: " + recorder->failure());
-        status = status_output_failed;
-    }
-    if (report && !report->failure().empty()) {
-        tell("the report is incomplete: " + report->failure());
+    if (session && !axisprobe::desktop::session_whole(*session, "axisprobe", std::cerr)) {
         status = status_output_failed;
     }
     return status;

@@ -14,10 +14,6 @@
 #include "sdl/joystick_a.h"
 #include "sdl/live_clock.h"
 
-namespace axisprobe::record {
-class Recorder;
-}
-
 namespace axisprobe::sdl {
 
 class SdlDisplay;
@@ -38,14 +34,6 @@ public:
     // within one refresh of a 60 Hz display. Its sleeps wake up to 100 us late.
     static constexpr LiveTiming timing{2, 100, 1000, 16000};
 
-    // From now on the recorder is told every key taken in, every count an axis answers
-    // with (or its silence) and every button change, at the times the latch sees them;
-    // the buttons' states at once. Null stops it.
-    void record_to(record::Recorder* recorder);
-    // A second watcher beside the recorder (the session's report), told the same stream
-    // from now on, the buttons' states at once; null stops it.
-    void report_to(LiveWatcher* watcher);
-
     // Where a change of stick that the title cannot show is told (another stick of the
     // same name and wiring taken in place of the one unplugged): a line without the
     // program's name.
@@ -56,14 +44,8 @@ public:
     bool audible() const;
 
 private:
-    // The intake of SDL's events, the recorder's watch and the watch that tells both
-    // watchers, which this header does not show.
+    // The intake of SDL's events, which this header does not show.
     struct Intake;
-    struct RecorderWatch;
-    struct BothWatch;
-
-    // Gives the live rules the one watcher, both or none.
-    void watch_again();
 
     // Names the stick in use in the window's title, and tells a swap it cannot show.
     void show_stick();
@@ -79,9 +61,6 @@ private:
     SdlDisplay* display_;
     JoystickA stick_;
     std::unique_ptr<Speaker> speaker_;
-    std::unique_ptr<RecorderWatch> recorder_;
-    LiveWatcher* report_ = nullptr;
-    std::unique_ptr<BothWatch> both_;
     bool quit_ = false;
     std::function<void(const std::string&)> tell_;
     std::int32_t shown_id_ = -1;  // the stick the title last named
