@@ -10,6 +10,10 @@
 #endif
 
 #include <algorithm>
+#include <thread>
+#include <limits>
+#include <chrono>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -435,6 +439,113 @@ TEST_F(RecordFolder, ADeletedRecordingIsSavedBesideItsNameAtTheEnd) {
     EXPECT_TRUE(fs::exists(dir / "take.saved.scn"));  // the first save, left as it was
 }
 #endif
+
+// A disk that takes so many more bytes and is then full, and whose syncs are counted and
+// may fail: the recorder's calls on its file go through it.
+struct FaultyDisk {
+    std::atomic<std::int64_t> room{std::numeric_limits<std::int64_t>::max()};
+    std::atomic<int> syncs{0};
+    std::atomic<int> sync_error{0};
+
+    Recorder::FileCalls calls() {
+        Recorder::FileCalls calls;
+        calls.write_at = [this](int fd, const char* data, std::size_t size,
+                                std::int64_t offset) -> std::int64_t {
+            const std::int64_t left = room.load();
+            if (left <= 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            const std::size_t n = std::min(size, static_cast<std::size_t>(left));
+            const std::int64_t written = system::write_at(fd, data, n, offset);
+            room -= std::max<std::int64_t>(written, 0);
+            return written;
+        };
+        calls.sync = [this](int fd) {
+            ++syncs;
+            return sync_error.load() != 0 ? sync_error.load() : system::sync_file(fd);
+        };
+        return calls;
+    }
+    // Waits (a limit for a loaded machine) until the syncing thread has made a sync.
+    bool synced_once() const {
+        for (int i = 0; i < 2000 && syncs.load() == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return syncs.load() > 0;
+    }
+};
+
+TEST_F(RecordFolder, TheFileIsSyncedAsItGoesAndAtTheEndAndAFailedSyncStopsIt) {
+    for (const int error : {0, EIO}) {
+        SCOPED_TRACE(error);
+        const fs::path path = dir / ("synced-" + std::to_string(error) + ".scn");
+        FaultyDisk disk;
+        disk.sync_error = error;
+        auto made = Recorder::create(path.string(), disk.calls());
+        ASSERT_TRUE(std::holds_alternative<Recorder>(made));
+        Recorder& recorder = std::get<Recorder>(made);
+        std::vector<std::string> told;
+        recorder.tell_failure_to([&](const std::string& line) { told.push_back(line); });
+        recorder.begin(0);
+        for (std::int64_t t = 0; t <= 2'500'000; t += 100'000) {
+            recorder.axis(t, 0, static_cast<std::int16_t>(100 + t / 100'000));
+            recorder.flush_if_due(t);
+        }
+        ASSERT_TRUE(disk.synced_once()) << "no sync within two seconds and a half";
+        recorder.axis(3'000'000, 0, 50);
+        recorder.flush_if_due(3'000'000);  // a failed sync is taken at the next write
+        const int before_end = disk.syncs.load();
+        const bool whole = recorder.finish(4 * second_us);
+        EXPECT_GT(disk.syncs.load(), before_end) << "no sync at the end";
+        if (error == 0) {
+            EXPECT_TRUE(whole) << recorder.failure();
+            EXPECT_TRUE(told.empty());
+        } else {
+            EXPECT_FALSE(whole);
+            EXPECT_EQ(recorder.failure(),
+                      "cannot be synced to the disk: " + system::error_text(EIO));
+            ASSERT_EQ(told.size(), 1U);
+            EXPECT_NE(told[0].find(": cannot be synced to the disk: "), std::string::npos)
+                << told[0];
+        }
+    }
+}
+
+// A disk that fills: the lines written whole stay (one that ends exactly where the disk
+// filled among them), and the end line after the stop is whole or not there at all.
+TEST_F(RecordFolder, AFullDiskKeepsWholeLinesAndNoPartOfAnEndLine) {
+    const std::string lines = "at 0.001000 axis x 101\nat 0.002000 axis x 102\n";  // 23 each
+    const struct {
+        const char* name;
+        std::int64_t room_for_end;
+        std::string tail;
+    } cases[] = {
+        {"no room for the end", 0, ""},
+        {"room for one byte of it", 1, ""},   // a full disk once took 1 of 13
+        {"room for all of it", 100, "end 1.002000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / (std::string(c.name) + ".scn");
+        FaultyDisk disk;
+        auto made = Recorder::create(path.string(), disk.calls());
+        ASSERT_TRUE(std::holds_alternative<Recorder>(made));
+        Recorder& recorder = std::get<Recorder>(made);
+        recorder.begin(0);
+        recorder.flush_if_due(0);
+        const std::string header = read_text(path);
+        disk.room = static_cast<std::int64_t>(lines.size());  // full exactly at a line's end
+        for (int i = 1; i <= 3; ++i) {
+            recorder.axis(i * 1000, 0, static_cast<std::int16_t>(100 + i));
+        }
+        recorder.flush_if_due(second_us);
+        EXPECT_EQ(recorder.failure(), system::error_text(ENOSPC));
+        disk.room = c.room_for_end;
+        EXPECT_FALSE(recorder.finish(10 * second_us));
+        EXPECT_EQ(read_text(path), header + lines + c.tail);
+    }
+}
 
 // A recording that stopped replays to the state of its last line: X 173 on the monitor,
 // not the count before it, which the instant of the line itself would still show.

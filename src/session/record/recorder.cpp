@@ -40,13 +40,19 @@ bool printable_ascii(KeyString key) {
     return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
 }
 
+// The file's sync, by the calls given or the system's.
+int sync_with(const Recorder::FileCalls& calls, int fd) {
+    return calls.sync ? calls.sync(fd) : system::sync_file(fd);
+}
+
 }  // namespace
 
 // Asks for a sync now and then and makes it on its own thread: on a busy disk one
 // can take tens of milliseconds, many monitor passes. What it reports is taken at the
 // next write.
 struct Recorder::Syncer {
-    explicit Syncer(int file) : fd(file) {}
+    Syncer(int file, std::shared_ptr<const FileCalls> file_calls)
+        : fd(file), calls(std::move(file_calls)) {}
     ~Syncer() {
         {
             const std::lock_guard lock(mutex);
@@ -83,7 +89,7 @@ struct Recorder::Syncer {
             }
             wanted = false;
             lock.unlock();
-            const int result = system::sync_file(fd);
+            const int result = sync_with(*calls, fd);
             lock.lock();
             if (error == 0) {
                 error = result;
@@ -92,6 +98,7 @@ struct Recorder::Syncer {
     }
 
     const int fd;
+    const std::shared_ptr<const FileCalls> calls;
     std::mutex mutex;
     std::condition_variable wake;
     bool wanted = false;
@@ -100,7 +107,7 @@ struct Recorder::Syncer {
     std::thread thread;
 };
 
-std::variant<Recorder, std::string> Recorder::create(const std::string& path) {
+std::variant<Recorder, std::string> Recorder::create(const std::string& path, FileCalls calls) {
     // A device's name (NUL, CON, COM1 on Windows) would open the device, never a file.
     if (system::names_a_device(path)) {
         return escaped(path) +
@@ -116,14 +123,27 @@ std::variant<Recorder, std::string> Recorder::create(const std::string& path) {
         }
         return escaped(path) + ": cannot be made: " + system::error_text(made.error);
     }
-    return Recorder(made.fd, path);
+    return Recorder(made.fd, path, std::move(calls));
 }
 
-Recorder::Recorder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+Recorder::Recorder(int fd, std::string path, FileCalls calls)
+    : fd_(fd), path_(std::move(path)), calls_(std::make_shared<const FileCalls>(std::move(calls))) {}
+
+std::int64_t Recorder::write_at(const char* data, std::size_t size, std::int64_t offset) const {
+    return calls_->write_at ? calls_->write_at(fd_, data, size, offset)
+                            : system::write_at(fd_, data, size, offset);
+}
+
+int Recorder::sync() const { return sync_with(*calls_, fd_); }
+
+int Recorder::truncate(std::int64_t size) const {
+    return calls_->truncate ? calls_->truncate(fd_, size) : system::truncate_file(fd_, size);
+}
 
 Recorder::Recorder(Recorder&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
+      calls_(std::move(other.calls_)),
       failure_(std::move(other.failure_)),
       deleted_(other.deleted_),
       saved_as_(std::move(other.saved_as_)),
@@ -347,7 +367,7 @@ void Recorder::write_out(std::int64_t day_us) {
         next_sync_day_us_ = day_us + sync_interval_us;
         if (!syncer_ && !without_thread_) {
             try {
-                auto syncer = std::make_unique<Syncer>(fd_);
+                auto syncer = std::make_unique<Syncer>(fd_, calls_);
                 syncer->start();
                 syncer_ = std::move(syncer);
             } catch (const std::system_error&) {
@@ -357,7 +377,7 @@ void Recorder::write_out(std::int64_t day_us) {
         }
         if (!syncer_) {
             // The sync is made here, and the pass waits for it.
-            if (const int error = system::sync_file(fd_); error != 0) {
+            if (const int error = sync(); error != 0) {
                 stop(std::string("cannot be synced to the disk: ") + system::error_text(error));
             }
             return;
@@ -373,7 +393,7 @@ void Recorder::write_waiting() {
     std::size_t done = 0;
     while (done < waiting_.size()) {
         const std::int64_t n =
-            system::write_at(fd_, waiting_.data() + done, waiting_.size() - done,
+            write_at(waiting_.data() + done, waiting_.size() - done,
                              file_bytes_ + static_cast<std::int64_t>(done));
         if (n < 0 && errno == EINTR) {
             continue;
@@ -392,7 +412,7 @@ void Recorder::write_waiting() {
             }
             file_bytes_ += static_cast<std::int64_t>(whole);
             if (whole < done) {
-                if (const int error = system::truncate_file(fd_, file_bytes_); error != 0) {
+                if (const int error = truncate(file_bytes_); error != 0) {
                     cut_short_ = true;
                     reason += std::string("; a line is left cut short: ") + system::error_text(error);
                 }
@@ -414,10 +434,10 @@ void Recorder::end_after_stop(std::int64_t session_end_us) {
         return;
     }
     const std::string line = "end " + format_time_us(stopped_end_us(session_end_us)) + "\n";
-    const std::int64_t n = system::write_at(fd_, line.data(), line.size(), file_bytes_);
+    const std::int64_t n = write_at(line.data(), line.size(), file_bytes_);
     if (n == static_cast<std::int64_t>(line.size())) {
         file_bytes_ += n;
-    } else if (n > 0 && system::truncate_file(fd_, file_bytes_) != 0) {
+    } else if (n > 0 && truncate(file_bytes_) != 0) {
         cut_short_ = true;
     }
 }
@@ -439,7 +459,7 @@ bool Recorder::finish(std::int64_t day_us) {
     }
     // The lines kept deserve the disk even when the recording stopped early.
     syncer_.reset();
-    if (const int error = system::sync_file(fd_); error != 0 && failure_.empty()) {
+    if (const int error = sync(); error != 0 && failure_.empty()) {
         failure_ = system::error_text(error);
     }
     if (deleted_ && !cut_short_) {

@@ -25,10 +25,22 @@ namespace axisprobe::record {
 // fell (the button latch depends on them).
 class Recorder {
 public:
+    // The calls the recorder makes on its file once it is made, as the system makes them
+    // (an empty one is the system's own); a test puts a disk's faults in here. Each gives
+    // what the system call gives: the bytes written or -1 with errno set, or 0 or an errno.
+    struct FileCalls {
+        std::function<std::int64_t(int fd, const char* data, std::size_t size,
+                                   std::int64_t offset)>
+            write_at;
+        std::function<int(int fd)> sync;  // called on the syncing thread too
+        std::function<int(int fd, std::int64_t size)> truncate;
+    };
+
     // Makes the file, never an existing one: a file or a link (even a dangling one) in
     // its place is refused, so nothing is followed or overwritten. On failure, the line
     // to show ("FILE: reason", the name escaped for a terminal).
-    static std::variant<Recorder, std::string> create(const std::string& path);
+    static std::variant<Recorder, std::string> create(const std::string& path,
+                                                      FileCalls calls = {});
 
     Recorder(Recorder&& other) noexcept;
     Recorder& operator=(Recorder&&) = delete;
@@ -105,7 +117,11 @@ public:
     static constexpr std::int64_t sync_interval_us = 2'000'000;
 
 private:
-    Recorder(int fd, std::string path);
+    Recorder(int fd, std::string path, FileCalls calls);
+
+    std::int64_t write_at(const char* data, std::size_t size, std::int64_t offset) const;
+    int sync() const;
+    int truncate(std::int64_t size) const;
 
     // The thread that syncs the file.
     struct Syncer;
@@ -137,6 +153,7 @@ private:
 
     int fd_ = -1;
     std::string path_;
+    std::shared_ptr<const FileCalls> calls_;  // shared with the syncing thread
     std::string failure_;
     bool deleted_ = false;  // the file was deleted under its name, and is still written
     std::string saved_as_;
