@@ -30,6 +30,7 @@
 
 #include "../report/json_reader.h"
 #include "harness/run.h"
+#include "output_folder/output_folder.h"
 #include "report/report_feed.h"
 #include "picture/png_image.h"
 #include "report/report_json.h"
@@ -542,6 +543,36 @@ TEST_F(Replay, WhatStandsInAnOutputFilesPlaceIsReplacedNeverWrittenThrough) {
         EXPECT_EQ(read(out / "final.txt"), run_scenario_text("end 1\nat 0.5 snap title\n").final_screen.text);
     }
     EXPECT_GE(kinds_checked, 3);
+}
+
+// Links planted at the next temporary names of an output file, as another user of a shared
+// folder could plant them, are passed over, never written through.
+TEST_F(Replay, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
+    const fs::path out = dir_ / "out";
+    const session::FolderRules rules{"axisprobe-replay", marker, "test\n", "a test could replace",
+                                     {}};
+    const session::OutputFolder folder(out.string(), rules);
+    // ".NAME.PID-N.part": this process's counter, read from a temporary file held open.
+    long next = -1;
+    {
+        const session::OutputFile probe(folder, "probe.txt");
+        for (const auto& e : fs::directory_iterator(out)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind(".probe.txt.", 0) == 0) {
+                next = std::stol(name.substr(name.find('-') + 1)) + 1;
+            }
+        }
+    }
+    ASSERT_GE(next, 0);
+    const fs::path outside = write("outside.txt", "not to be touched\n");
+    for (long n = next; n < next + 5; ++n) {
+        fs::create_symlink(outside, out / (".x.txt." + std::to_string(::getpid()) + "-" +
+                                           std::to_string(n) + ".part"));
+    }
+    folder.write_file("x.txt", "bytes\n");
+    EXPECT_EQ(read(outside), "not to be touched\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "x.txt")));
+    EXPECT_EQ(read(out / "x.txt"), "bytes\n");
 }
 
 TEST_F(Replay, AWriteThatFailsLeavesNoCutFileNorTheEarlierRunsEnd) {
