@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <string>
@@ -183,6 +184,34 @@ TEST_F(JoystickTest, ASwapBetweenTwoSticksOfOneNameIsTold) {
     EXPECT_EQ(display.title(), "AXISPROBE: Other Pad, axes 0,1, buttons 0,1");
     EXPECT_EQ(told.size(), 1U);
 }
+
+#ifndef _WIN32
+// The CPU time this thread has used, in microseconds.
+std::int64_t thread_cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000 + t.tv_nsec / 1000;
+}
+
+// The real-time waits sleep: a quarter of a second of port reads (each a silent axis's
+// whole 1.2 ms window) and a plain sleep cost the thread a small part of their time. A
+// busy machine gives a waiting thread less CPU, never more.
+TEST_F(JoystickTest, TheRealTimeWaitsSleepRatherThanSpin) {
+    start();
+    const std::int64_t cpu_before = thread_cpu_us();
+    const std::int64_t wall_before = rig.clock.now_us();
+    while (rig.clock.now_us() - wall_before < 250'000) {
+        devices->read_axis(0);
+    }
+    const std::int64_t port_cpu = thread_cpu_us() - cpu_before;
+    const std::int64_t port_wall = rig.clock.now_us() - wall_before;
+    EXPECT_LT(port_cpu, port_wall / 2) << port_cpu << " us of CPU in " << port_wall << " us";
+
+    const std::int64_t sleep_cpu_before = thread_cpu_us();
+    rig.clock.sleep_until(rig.clock.now_us() + 200'000);
+    EXPECT_LT(thread_cpu_us() - sleep_cpu_before, 20'000);
+}
+#endif
 
 TEST_F(JoystickTest, AStickWithOneAxisIsNotTaken) {
     SDL_VirtualJoystickDesc desc{};
