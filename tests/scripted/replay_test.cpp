@@ -756,16 +756,21 @@ TEST_F(Replay, AMessageToAPipeWithoutAReaderLosesNothing) {
                                                        "report.txt", "report.png"}));
 }
 
-TEST_F(Replay, ALongRunShowsItsProgressOnATerminal) {
-    const fs::path scenario = write("endless.scn", endless);
-    const fs::path out = dir_ / "out";
+// Runs the tool on a terminal of its own: its exit status and what the terminal showed.
+std::pair<int, std::string> run_on_terminal(const std::vector<std::string>& args) {
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
+    if (pid < 0) {
+        return {-1, "forkpty failed"};
+    }
     if (pid == 0) {
         ::alarm(run_alarm_s);
-        ::execl(AXISPROBE_REPLAY, AXISPROBE_REPLAY, scenario.c_str(), "--out", out.c_str(),
-                "--max-seconds", "3.5", static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(AXISPROBE_REPLAY)};
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(AXISPROBE_REPLAY, argv.data());
         ::_exit(127);
     }
     std::string shown;
@@ -779,8 +784,17 @@ TEST_F(Replay, ALongRunShowsItsProgressOnATerminal) {
     }
     ::close(master);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_EQ(wait_status(status), 1) << shown;
+    if (::waitpid(pid, &status, 0) != pid) {
+        return {-1, shown};
+    }
+    return {wait_status(status), shown};
+}
+
+TEST_F(Replay, ALongRunShowsItsProgressOnATerminal) {
+    const fs::path scenario = write("endless.scn", endless);
+    const fs::path out = dir_ / "out";
+    const auto [status, shown] = run_on_terminal({scenario, "--out", out, "--max-seconds", "3.5"});
+    EXPECT_EQ(status, 1) << shown;
 
     // Drawn after two seconds, every quarter of a second or so, each over the last, and
     // wiped before the reason is printed, which then starts at the line's start.
@@ -803,6 +817,12 @@ TEST_F(Replay, ALongRunShowsItsProgressOnATerminal) {
     const std::string wipe = progress.substr(line_end);
     EXPECT_EQ(wipe.find_first_not_of(' ', 1), wipe.size() - 1) << wipe;
     EXPECT_EQ(wipe.back(), '\r') << wipe;
+
+    // A short run shows nothing on the terminal: it is over before a line would help.
+    const auto [short_status, short_shown] =
+        run_on_terminal({write("short.scn", "end 60\n"), "--out", dir_ / "short"});
+    EXPECT_EQ(short_status, 3) << short_shown;
+    EXPECT_EQ(short_shown, "");
 
     // And into a file, as long a run shows nothing but its end.
     EXPECT_EQ(replay({scenario, "--out", out, "--max-seconds", "2.5"}), 1);
