@@ -11,6 +11,7 @@
 #include "report/report_json.h"
 #include "report/report_picture.h"
 #include "report/report_text.h"
+#include "report/verdicts.h"
 #include "session_feed.h"
 
 namespace axisprobe::report {
@@ -158,6 +159,55 @@ TEST(ReportPicture, FaultsStandOut) {
     EXPECT_GT(pixels_of(worn, yellow), pixels_of(healthy, yellow) + 50);
     EXPECT_GT(pixels_of(worn, light_red), pixels_of(healthy, light_red) + 200);
     EXPECT_EQ(report_picture(worn_stick()).pixels, worn.pixels);
+}
+
+// What the stick's rest says, at the edges of each wording: a count of noise is steady,
+// and a drift within the noise (or within a count, for a steady stick) is no worn spring.
+TEST(ReportVerdicts, NoiseAndDriftAtTheEdgesOfTheirWords) {
+    const struct {
+        int noise;
+        double drift;
+        const char* noise_words;
+        Level noise_level;
+        Level drift_level;
+    } cases[] = {
+        {0, 0.0, "0 counts at rest: steady", Level::fine, Level::fine},
+        {0, 1.0, "0 counts at rest: steady", Level::fine, Level::fine},
+        {0, 1.5, "0 counts at rest: steady", Level::fine, Level::fault},
+        {1, 0.7, "1 count at rest: steady", Level::fine, Level::fine},
+        {1, 1.2, "1 count at rest: steady", Level::fine, Level::fault},
+        {2, 2.0, "2 counts at rest: a slight jitter", Level::fine, Level::fine},
+        {3, 3.0, "3 counts at rest: a slight jitter", Level::fine, Level::fine},
+        {3, 3.4, "3 counts at rest: a slight jitter", Level::fine, Level::fault},
+        {4, 1.0, "4 counts at rest: noisy, a dirty track or a loose wiper", Level::fault,
+         Level::fine},
+    };
+    for (const auto& c : cases) {
+        Figures f;
+        for (AxisFigures& a : f.axes) {
+            a.min = 0;
+            a.max = 255;
+            a.read.set();
+            a.rest = Rest{128.0, c.noise, c.drift, 2, 128.0, 128.0 + c.drift};
+        }
+        const std::vector<Verdict> all = verdicts(f);
+        const auto of = [&](const std::string& suffix) -> const Verdict* {
+            for (const Verdict& v : all) {
+                if (v.section == Section::x_axis && v.label.ends_with(suffix)) {
+                    return &v;
+                }
+            }
+            return nullptr;
+        };
+        const Verdict* noise = of("noise");
+        const Verdict* drift = of("drift");
+        ASSERT_NE(noise, nullptr);
+        ASSERT_NE(drift, nullptr);
+        EXPECT_EQ(verdict_words(*noise), c.noise_words) << c.noise << " " << c.drift;
+        EXPECT_EQ(noise->level, c.noise_level) << c.noise << " " << c.drift;
+        EXPECT_EQ(drift->level, c.drift_level) << c.noise << " " << c.drift << ": "
+                                                << verdict_words(*drift);
+    }
 }
 
 }  // namespace
