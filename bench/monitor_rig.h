@@ -18,8 +18,8 @@
 
 namespace axisprobe::bench {
 
-inline scripted::Scenario zero_cost_sampler() {
-    scripted::Scenario scenario;
+inline scenario::Scenario zero_cost_sampler() {
+    scenario::Scenario scenario;
     scenario.costs.read_axis_port = false;
     scenario.costs.read_axis_us = 0;
     scenario.end_us = std::numeric_limits<std::int64_t>::max() / 2;
