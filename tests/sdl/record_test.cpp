@@ -104,11 +104,16 @@ TEST_F(RecordFolder, AnyNameAlreadyTakenIsRefusedAndLeftAlone) {
     EXPECT_EQ(read_text(existing), "keep me\n");
     EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
 
+    // The reason in the system's own words.
+#ifdef _WIN32
+    const std::string not_found = "the system cannot find the file or folder";
+#else
+    const std::string not_found = "No such file or directory";
+#endif
     const auto nowhere = Recorder::create((dir / "no-such-folder" / "x.scn").string());
     ASSERT_TRUE(std::holds_alternative<std::string>(nowhere));
     EXPECT_EQ(std::get<std::string>(nowhere),
-              (dir / "no-such-folder" / "x.scn").string() +
-                  ": cannot be made: No such file or directory");
+              (dir / "no-such-folder" / "x.scn").string() + ": cannot be made: " + not_found);
 }
 
 TEST_F(RecordFolder, TheLinesAreAScenarioWithTheSessionsTimesAndChanges) {

@@ -1,7 +1,6 @@
 // axisprobe-replay: runs a scenario headless on the scripted platform and writes snapshots
 // and, when asked, the session's report.
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -41,7 +40,7 @@ int print(const Outcome& outcome) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
         std::cerr << "axisprobe-replay: cannot write to standard output: "
-                  << (errno != 0 ? std::strerror(errno) : "write error") << "\n";
+                  << (errno != 0 ? axisprobe::system::error_text(errno) : "write error") << "\n";
         return status_failed;
     }
     return outcome.status;
