@@ -101,31 +101,18 @@ std::variant<Recorder, std::string> Recorder::create(const std::string& path) {
     return Recorder(made.fd, path);
 }
 
-Recorder::Recorder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+Recorder::File::~File() {
+    if (fd_ >= 0) {
+        system::close_file(fd_);
+    }
+}
 
-Recorder::Recorder(Recorder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      path_(std::move(other.path_)),
-      failure_(std::move(other.failure_)),
-      tell_failure_(std::move(other.tell_failure_)),
-      origin_day_us_(other.origin_day_us_),
-      last_us_(other.last_us_),
-      next_write_day_us_(other.next_write_day_us_),
-      next_sync_day_us_(other.next_sync_day_us_),
-      unsynced_(other.unsynced_),
-      syncer_(std::move(other.syncer_)),
-      file_bytes_(other.file_bytes_),
-      file_us_(other.file_us_),
-      cut_short_(other.cut_short_),
-      waiting_(std::move(other.waiting_)),
-      waiting_ends_(std::move(other.waiting_ends_)),
-      line_keys_(std::move(other.line_keys_)),
-      line_keys_us_(other.line_keys_us_),
-      counts_(other.counts_),
-      buttons_down_(other.buttons_down_) {}
+Recorder::Recorder(int fd, std::string path) : file_(fd), path_(std::move(path)) {}
+
+Recorder::Recorder(Recorder&&) noexcept = default;
 
 Recorder::~Recorder() {
-    if (fd_ >= 0) {
+    if (file_.open()) {
         end_key_line();
         write_waiting();
         close_file();
@@ -134,8 +121,7 @@ Recorder::~Recorder() {
 
 void Recorder::close_file() {
     syncer_.reset();  // waits for a sync under way
-    system::close_file(fd_);
-    fd_ = -1;
+    system::close_file(file_.release());
 }
 
 void Recorder::begin(std::int64_t start_day_us) {
@@ -222,7 +208,7 @@ void Recorder::button(std::int64_t day_us, int button, bool down) {
 }
 
 std::optional<std::string> Recorder::file_lost() const {
-    const system::NameCheck check = system::check_name(fd_, path_);
+    const system::NameCheck check = system::check_name(file_.fd(), path_);
     if (check.error != 0) {
         return std::string(system::error_text(check.error));
     }
@@ -248,7 +234,7 @@ void Recorder::stop(std::string reason) {
 
 void Recorder::write_out(std::int64_t day_us) {
     next_write_day_us_ = day_us + write_interval_us;
-    if (fd_ < 0 || !failure_.empty()) {
+    if (!file_.open() || !failure_.empty()) {
         return;
     }
     if (syncer_) {
@@ -278,7 +264,7 @@ void Recorder::write_out(std::int64_t day_us) {
         next_sync_day_us_ = day_us + sync_interval_us;
         if (!syncer_ && !without_thread_) {
             try {
-                auto syncer = std::make_unique<Syncer>(fd_);
+                auto syncer = std::make_unique<Syncer>(file_.fd());
                 syncer->start();
                 syncer_ = std::move(syncer);
             } catch (const std::system_error&) {
@@ -288,7 +274,7 @@ void Recorder::write_out(std::int64_t day_us) {
         }
         if (!syncer_) {
             // The sync is made here, and the pass waits for it.
-            if (const int error = system::sync_file(fd_); error != 0) {
+            if (const int error = system::sync_file(file_.fd()); error != 0) {
                 stop(std::string("cannot be synced to the disk: ") + system::error_text(error));
             }
             return;
@@ -298,13 +284,13 @@ void Recorder::write_out(std::int64_t day_us) {
 }
 
 void Recorder::write_waiting() {
-    if (fd_ < 0 || waiting_.empty()) {
+    if (!file_.open() || waiting_.empty()) {
         return;
     }
     std::size_t done = 0;
     while (done < waiting_.size()) {
         const std::int64_t n =
-            system::write_at(fd_, waiting_.data() + done, waiting_.size() - done,
+            system::write_at(file_.fd(), waiting_.data() + done, waiting_.size() - done,
                              file_bytes_ + static_cast<std::int64_t>(done));
         if (n < 0 && errno == EINTR) {
             continue;
@@ -323,7 +309,7 @@ void Recorder::write_waiting() {
             }
             file_bytes_ += static_cast<std::int64_t>(whole);
             if (whole < done) {
-                if (const int error = system::truncate_file(fd_, file_bytes_); error != 0) {
+                if (const int error = system::truncate_file(file_.fd(), file_bytes_); error != 0) {
                     cut_short_ = true;
                     reason += std::string("; a line is left cut short: ") + system::error_text(error);
                 }
@@ -345,16 +331,16 @@ void Recorder::end_after_stop() {
         return;
     }
     const std::string line = scenario::end_line(file_us_);
-    const std::int64_t n = system::write_at(fd_, line.data(), line.size(), file_bytes_);
+    const std::int64_t n = system::write_at(file_.fd(), line.data(), line.size(), file_bytes_);
     if (n == static_cast<std::int64_t>(line.size())) {
         file_bytes_ += n;
-    } else if (n > 0 && system::truncate_file(fd_, file_bytes_) != 0) {
+    } else if (n > 0 && system::truncate_file(file_.fd(), file_bytes_) != 0) {
         cut_short_ = true;
     }
 }
 
 bool Recorder::finish(std::int64_t day_us) {
-    if (fd_ < 0) {
+    if (!file_.open()) {
         return failure_.empty();
     }
     end_key_line();
@@ -366,19 +352,18 @@ bool Recorder::finish(std::int64_t day_us) {
     }
     // The lines kept deserve the disk even when the recording stopped early.
     syncer_.reset();
-    if (const int error = system::sync_file(fd_); error != 0 && failure_.empty()) {
+    if (const int error = system::sync_file(file_.fd()); error != 0 && failure_.empty()) {
         failure_ = system::error_text(error);
     }
-    if (const int error = system::close_file(fd_);
+    if (const int error = system::close_file(file_.release());
         error != 0 && failure_.empty() && error != EINTR) {
         failure_ = system::error_text(error);
     }
-    fd_ = -1;
     return failure_.empty();
 }
 
 std::string Recorder::end_so_far(std::int64_t day_us) {
-    if (fd_ < 0) {
+    if (!file_.open()) {
         return {};
     }
     write_out(day_us);
