@@ -7,10 +7,9 @@
 #include <limits>
 
 #include "app/fault_handler.h"
+#include "app/monitor_opening.h"
 #include "app/program_state.h"
-#include "app/sprites.h"
 #include "machine/screen.h"
-#include "monitor/layout.h"
 #include "monitor/monitor.h"
 #include "monitor/pointer.h"
 #include "scripted/headless_display.h"
@@ -57,10 +56,7 @@ struct Rig {
     Rig() {
         program.program_stage = 2;
         screen.set_mode(Mode::vga16);
-        sprites = prepare_sprites(out);
-        screen.set_width(std::nullopt, 60);
-        draw_plot_axes(screen);
-        draw_monitor_labels(screen);
+        sprites = open_monitor_screen(out);
         start_monitor(monitor);
     }
 
