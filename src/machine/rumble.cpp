@@ -2,6 +2,7 @@
 #include "machine/rumble.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace axisprobe {
 
@@ -80,6 +81,53 @@ std::optional<std::string_view> missing_motor(const Motors& motors, Motor motor)
         return only_trigger_motors_text;
     }
     return std::nullopt;
+}
+
+void RumbleSequence::start(std::vector<RumbleRun> runs, std::int64_t now_us) {
+    *this = RumbleSequence{};
+    runs_ = std::move(runs);
+    start_us_ = now_us;
+}
+
+void RumbleSequence::tell(std::string_view line, std::int64_t now_us) {
+    *this = RumbleSequence{};
+    told_ = std::string(line);
+    start_us_ = now_us;
+}
+
+std::optional<RumbleRun> RumbleSequence::due(std::int64_t now_us) {
+    if (handed_ >= runs_.size()) {
+        return std::nullopt;
+    }
+    // A host that asked late skips none: each run is handed, the late one shorter.
+    const std::int64_t due_us = start_us_ + static_cast<std::int64_t>(handed_) * rumble_run_us;
+    if (now_us < due_us) {
+        return std::nullopt;
+    }
+    return runs_[handed_++];
+}
+
+std::string RumbleSequence::line(std::int64_t now_us) const {
+    const std::int64_t since = now_us - start_us_;
+    if (!told_.empty()) {
+        return since < rumble_run_us ? told_ : std::string();
+    }
+    if (since < 0 || handed_ == 0) {
+        return {};
+    }
+    const std::size_t at = std::min(static_cast<std::size_t>(since / rumble_run_us), handed_ - 1);
+    return since < static_cast<std::int64_t>(runs_.size()) * rumble_run_us ? rumble_words(runs_[at])
+                                                                           : std::string();
+}
+
+std::int64_t RumbleSequence::next_change_us(std::int64_t now_us) const {
+    const std::int64_t steps = told_.empty() ? static_cast<std::int64_t>(runs_.size()) : 1;
+    const std::int64_t end_us = start_us_ + steps * rumble_run_us;
+    if (steps == 0 || now_us >= end_us) {
+        return -1;
+    }
+    const std::int64_t since = std::max<std::int64_t>(0, now_us - start_us_);
+    return start_us_ + (since / rumble_run_us + 1) * rumble_run_us;
 }
 
 }  // namespace axisprobe

@@ -60,4 +60,26 @@ std::optional<RumbleKey> rumble_key(KeyString key);
 // Where that motor is missing, the line that says so; else nothing.
 std::optional<std::string_view> missing_motor(const Motors& motors, Motor motor);
 
+// Runs one after the other, a second each, on the host's steady clock; the host asks at
+// every chance and starts the run it is handed, the motors then stop by themselves.
+class RumbleSequence {
+public:
+    void start(std::vector<RumbleRun> runs, std::int64_t now_us);
+    // A line instead of runs (a motor the device lacks), shown as long as a run would be.
+    void tell(std::string_view line, std::int64_t now_us);
+    void stop() { *this = RumbleSequence{}; }
+    // The run that falls due by now and was not handed yet, or nothing.
+    std::optional<RumbleRun> due(std::int64_t now_us);
+    // What runs now in words, or what was told; empty once it is over.
+    std::string line(std::int64_t now_us) const;
+    // When the line changes next (or never: -1), so a window is drawn again then.
+    std::int64_t next_change_us(std::int64_t now_us) const;
+
+private:
+    std::vector<RumbleRun> runs_;
+    std::string told_;
+    std::int64_t start_us_ = 0;
+    std::size_t handed_ = 0;
+};
+
 }  // namespace axisprobe
