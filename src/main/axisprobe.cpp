@@ -27,6 +27,7 @@
 
 #include "sdl/joystick_list.h"
 #include "sdl/live_clock.h"
+#include "sdl/rumble_check.h"
 #include "sdl/sdl_devices.h"
 #include "sdl/sdl_display.h"
 #include "sdl/sdl_library.h"
@@ -91,6 +92,10 @@ std::optional<int> run_in_window(const axisprobe::live::Options& options, Record
                   << axisprobe::live::unfit_report(options.device, describe_devices())
                   << std::flush;
     }
+    std::string reason;
+    if (options.devices_window && !devices.open_devices_window(reason)) {
+        std::cerr << "axisprobe: no devices window (" << axisprobe::escaped(reason) << ")\n";
+    }
     const std::int64_t start_day_us = clock.day_time_us(clock.now_us());
     if (recorder != nullptr) {
         recorder->begin(start_day_us);
@@ -124,10 +129,31 @@ int list_joysticks() {
     }
     return print("");
 }
+
+int check_motors(const axisprobe::live::Options& options) {
+    std::string reason;
+    const std::optional<bool> found =
+        axisprobe::sdl::run_motor_check(options.device, std::cout, reason);
+    if (!found) {
+        std::cerr << "axisprobe: cannot look for joysticks: " << axisprobe::escaped(reason)
+                  << "\n";
+        return status_output_failed;
+    }
+    if (!*found) {
+        std::cerr << "axisprobe: no joystick found\n";
+        return status_output_failed;
+    }
+    return print("");
+}
 #else
 int list_joysticks() {
     std::cerr << "axisprobe: built without SDL, so no joystick can be seen\n";
     return 0;
+}
+
+int check_motors(const axisprobe::live::Options&) {
+    std::cerr << "axisprobe: built without SDL, so no joystick can be seen\n";
+    return status_output_failed;
 }
 #endif
 
@@ -148,6 +174,8 @@ int start(const std::vector<std::string>& words) {
             return print("axisprobe " AXISPROBE_VERSION "\n");
         case Action::list:
             return list_joysticks();
+        case Action::rumble:
+            return check_motors(options);
         case Action::run:
             break;
     }

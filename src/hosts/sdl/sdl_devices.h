@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "live/device_choice.h"
+#include "machine/device_stream.h"
 #include "machine/live_devices.h"
 #include "sdl/joystick_a.h"
 #include "sdl/live_clock.h"
@@ -18,6 +20,7 @@ class Recorder;
 
 namespace axisprobe::sdl {
 
+class DevicesWindow;
 class SdlDisplay;
 class Speaker;
 
@@ -44,6 +47,19 @@ public:
     // from now on, the buttons' states at once; null stops it.
     void report_to(LiveWatcher* watcher);
 
+    // From now on the watcher is told the device stream: the device in use at once (and
+    // its controls that are not at rest), then every change of every control, and every
+    // change of device. Null stops it.
+    void stream_to(StreamWatcher* watcher);
+
+    // The devices window beside the monitor's (F12 in either window opens and closes it,
+    // and the key never reaches the program). Opening it again keeps the one open; false
+    // when no window can be made (the reason then in reason).
+    bool open_devices_window(std::string& reason);
+    void close_devices_window();
+    // The window while it is open, else null.
+    const DevicesWindow* devices_window() const { return window_.get(); }
+
     const JoystickA& joystick() const { return stick_; }
     // False when SDL has no audio output: the tones are silent and keep their timing.
     bool audible() const;
@@ -54,12 +70,26 @@ private:
     struct Intake;
     struct RecorderWatch;
     struct BothWatch;
+    // Tells the stream to the window and the watcher, whichever are there.
+    struct StreamFanOut final : StreamWatcher {
+        explicit StreamFanOut(SdlDevices& d) : devices(d) {}
+        void device_taken(std::int64_t day_us, const StreamDevice* device) override;
+        void control_changed(const ControlChange& change) override;
+        SdlDevices& devices;
+    };
+
+    // The stick's new values, to the stream's watchers (when there are any).
+    void tell_stream();
+    // A new device (or none) to one watcher, with what its controls read.
+    void tell_device(StreamWatcher& watcher);
 
     // Gives the live rules the one watcher, both or none.
     void watch_again();
 
-    // Names the stick in use in the window's title.
+    // Names the stick in use in the window's title, and tells the stream of it.
     void show_stick();
+    void toggle_devices_window();
+    bool in_devices_window(std::uint32_t window_id) const;
 
     std::int64_t now_us() override { return clock_.now_us(); }
     void sleep_until(std::int64_t deadline_us) override;
@@ -75,6 +105,9 @@ private:
     std::unique_ptr<RecorderWatch> recorder_;
     LiveWatcher* report_ = nullptr;
     std::unique_ptr<BothWatch> both_;
+    StreamWatcher* stream_ = nullptr;
+    std::unique_ptr<DevicesWindow> window_;
+    StreamFanOut fan_out_{*this};
     bool quit_ = false;
 };
 
