@@ -14,9 +14,38 @@
 
 namespace axisprobe::sdl {
 
-DevicesWindow::DevicesWindow(JoystickA& stick) : stick_(stick) {
-    window_ = SDL_CreateWindow("AXISPROBE devices", SDL_WINDOWPOS_UNDEFINED,
-                               SDL_WINDOWPOS_UNDEFINED, devices_picture_width,
+namespace {
+
+// Beside the monitor's window, to its right where the screen has room, else to its left;
+// where neither has room, where the system puts it.
+SDL_Point place_beside(SDL_Window* monitor) {
+    SDL_Point place{static_cast<int>(SDL_WINDOWPOS_UNDEFINED),
+                    static_cast<int>(SDL_WINDOWPOS_UNDEFINED)};
+    SDL_Rect screen{};
+    if (monitor == nullptr ||
+        SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(monitor), &screen) != 0) {
+        return place;
+    }
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(monitor, &x, &y);
+    SDL_GetWindowSize(monitor, &width, &height);
+    constexpr int gap = 8;
+    if (x + width + gap + devices_picture_width <= screen.x + screen.w) {
+        place = {x + width + gap, y};
+    } else if (x - gap - devices_picture_width >= screen.x) {
+        place = {x - gap - devices_picture_width, y};
+    }
+    return place;
+}
+
+}  // namespace
+
+DevicesWindow::DevicesWindow(JoystickA& stick, SDL_Window* beside) : stick_(stick) {
+    const SDL_Point place = place_beside(beside);
+    window_ = SDL_CreateWindow("AXISPROBE devices", place.x, place.y, devices_picture_width,
                                devices_picture_height, 0);
     if (window_ == nullptr) {
         throw DisplayUnavailable(std::string("SDL_CreateWindow: ") + SDL_GetError());

@@ -23,8 +23,9 @@ class JoystickA;
 class DevicesWindow {
 public:
     // Needs SDL's video subsystem; throws DisplayUnavailable when the window cannot be made.
-    // The stick's motors are run from the window's keys.
-    explicit DevicesWindow(JoystickA& stick);
+    // The stick's motors are run from the window's keys. It opens beside the monitor's
+    // window where the screen has room (null: where the system puts it).
+    DevicesWindow(JoystickA& stick, SDL_Window* beside);
     ~DevicesWindow();
     DevicesWindow(const DevicesWindow&) = delete;
     DevicesWindow& operator=(const DevicesWindow&) = delete;

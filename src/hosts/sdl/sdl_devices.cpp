@@ -107,7 +107,8 @@ bool SdlDevices::open_devices_window(std::string& reason) {
         return true;
     }
     try {
-        window_ = std::make_unique<DevicesWindow>(stick_);
+        window_ = std::make_unique<DevicesWindow>(
+            stick_, display_ != nullptr ? display_->window() : nullptr);
     } catch (const DisplayUnavailable& failure) {
         reason = failure.what();
         return false;
