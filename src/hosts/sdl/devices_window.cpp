@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "machine/devices_picture.h"
 #include "machine/palette.h"
@@ -128,48 +129,60 @@ void DevicesWindow::present_if_due(std::int64_t now_us) {
     }
     line_change_us_ = rumble_.next_change_us(now_us);
     Image picture = devices_picture(meter_, rumble_.line(now_us));
-    // The rows and columns that changed, as one rectangle.
-    int top = picture.height;
-    int bottom = -1;
-    int left = picture.width;
-    int right = -1;
+    // What changed, as bands of changed rows, each as wide as its changes: a bar, a
+    // value, a box; not the whole window.
+    std::vector<SDL_Rect> rects;
     const bool whole = must_resend_ || shown_.pixels.size() != picture.pixels.size();
+    if (whole) {
+        rects.push_back({0, 0, picture.width, picture.height});
+    }
     for (int y = 0; y < picture.height && !whole; ++y) {
         const std::uint8_t* was = shown_.pixels.data() + y * picture.width;
         const std::uint8_t* now = picture.pixels.data() + y * picture.width;
         if (std::memcmp(was, now, static_cast<std::size_t>(picture.width)) == 0) {
             continue;
         }
-        top = std::min(top, y);
-        bottom = y;
-        for (int x = 0; x < picture.width; ++x) {
-            if (was[x] != now[x]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
+        int left = 0;
+        while (was[left] == now[left]) {
+            ++left;
+        }
+        int right = picture.width - 1;
+        while (was[right] == now[right]) {
+            --right;
+        }
+        SDL_Rect* last = rects.empty() ? nullptr : &rects.back();
+        if (last != nullptr && last->y + last->h == y) {
+            const int band_left = std::min(last->x, left);
+            const int band_right = std::max(last->x + last->w - 1, right);
+            *last = {band_left, last->y, band_right - band_left + 1, last->h + 1};
+        } else {
+            rects.push_back({left, y, right - left + 1, 1});
         }
     }
-    SDL_Rect rect = whole ? SDL_Rect{0, 0, picture.width, picture.height}
-                          : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
     drawn_changes_ = meter_.change_count();
     must_resend_ = false;
     shown_ = std::move(picture);
-    if (bottom < 0 && !whole) {
+    if (rects.empty()) {
         return;  // drawn again the same
     }
     SDL_Surface* const surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || SDL_LockSurface(indexed_) != 0) {
         return;
     }
-    for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        std::memcpy(static_cast<std::uint8_t*>(indexed_->pixels) + y * indexed_->pitch + rect.x,
-                    shown_.pixels.data() + y * shown_.width + rect.x,
-                    static_cast<std::size_t>(rect.w));
+    for (const SDL_Rect& rect : rects) {
+        for (int y = rect.y; y < rect.y + rect.h; ++y) {
+            std::memcpy(static_cast<std::uint8_t*>(indexed_->pixels) + y * indexed_->pitch + rect.x,
+                        shown_.pixels.data() + y * shown_.width + rect.x,
+                        static_cast<std::size_t>(rect.w));
+        }
     }
     SDL_UnlockSurface(indexed_);
-    SDL_Rect to = rect;
-    SDL_BlitSurface(indexed_, &rect, surface, &to);
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    for (const SDL_Rect& rect : rects) {
+        SDL_Rect from = rect;
+        SDL_Rect to = rect;
+        SDL_BlitSurface(indexed_, &from, surface, &to);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     ++presents_;
     next_present_us_ = now_us + refresh_interval_us;
 }

@@ -40,7 +40,8 @@ public:
     void key(KeyString key, std::int64_t now_us);
     void window_event(const SDL_WindowEvent& event);
     // Cheap at every device call: hands the motors a run that falls due, and draws and
-    // presents the picture when what it shows changed, at most once a refresh interval.
+    // presents the picture when what it shows changed, at most once a refresh interval,
+    // sending only the rows and columns that changed.
     void present_if_due(std::int64_t now_us);
 
     // What the motors do now in words (empty: nothing runs, nothing told).
@@ -49,7 +50,9 @@ public:
     const Image& shown() const { return shown_; }
     std::uint64_t presents() const { return presents_; }
 
-    static constexpr std::int64_t refresh_interval_us = 16'667;
+    // Thirty pictures a second at most: enough to watch a control move, and each costs
+    // about a millisecond of the X server's time and the program's (bench/README.md).
+    static constexpr std::int64_t refresh_interval_us = 33'333;
 
 private:
     void stop_motors();

@@ -162,6 +162,8 @@ void JoystickA::tell_changes(std::int64_t day_us, StreamWatcher& watcher) {
         return;
     }
     SDL_Joystick* const joystick = stick_->joystick;
+    // One hold of SDL's joystick lock for the whole reading, not one a control.
+    SDL_LockJoysticks();
     const auto tell = [&](auto& told, ControlKind kind, auto read) {
         for (std::size_t n = 0; n < told.size(); ++n) {
             const auto value = read(static_cast<int>(n));
@@ -177,6 +179,7 @@ void JoystickA::tell_changes(std::int64_t day_us, StreamWatcher& watcher) {
          [&](int n) { return static_cast<std::uint8_t>(SDL_JoystickGetHat(joystick, n)); });
     tell(stick_->buttons, ControlKind::button,
          [&](int n) { return static_cast<std::uint8_t>(SDL_JoystickGetButton(joystick, n)); });
+    SDL_UnlockJoysticks();
 }
 
 void JoystickA::tell_state(std::int64_t day_us, StreamWatcher& watcher) const {
