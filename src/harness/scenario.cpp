@@ -7,7 +7,6 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <set>
 #include <utility>
@@ -540,7 +539,7 @@ std::variant<std::string, ScenarioError> read_scenario_file(const std::string& p
     };
     const system::Opened opened = system::open_to_read(path);
     if (opened.fd < 0) {
-        return refused(std::strerror(opened.error));
+        return refused(system::error_text(opened.error));
     }
     const int fd = opened.fd;
     std::string text;
@@ -571,7 +570,7 @@ std::variant<std::string, ScenarioError> read_scenario_file(const std::string& p
     }
     system::close_file(fd);
     if (error != 0) {
-        return refused(std::strerror(error));
+        return refused(system::error_text(error));
     }
     if (regular && text.size() < static_cast<std::size_t>(st.st_size)) {
         return refused("the file ended after " + std::to_string(text.size()) + " of its " +

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machine/device_stream.h"
+#include "machine/devices.h"
 
 namespace axisprobe {
 
@@ -36,7 +37,7 @@ struct AxisSeen {
     std::int64_t distinct = 0;
 };
 
-class DeviceMeter final : public StreamWatcher {
+class DeviceMeter final : public DeviceWatcher {
 public:
     void device_taken(std::int64_t day_us, const StreamDevice* device) override;
     void control_changed(const ControlChange& change) override;

@@ -1,6 +1,6 @@
 // The device stream: the device in use and every change of its controls (each axis at its
 // full resolution, each hat, each button and an analogue button's level), with its time,
-// as the live hosts pass it on beside the monitor's pair.
+// as the live hosts pass it on beside the monitor's pair (to a DeviceWatcher).
 #pragma once
 
 #include <array>
@@ -60,16 +60,6 @@ struct ControlChange {
     std::int32_t value = 0;
     std::int32_t level = 0;
     bool operator==(const ControlChange&) const = default;
-};
-
-// Told the device stream as it goes.
-class StreamWatcher {
-public:
-    virtual ~StreamWatcher() = default;
-    // The device in use from this instant on (every control at rest until its first
-    // change), or none (null).
-    virtual void device_taken(std::int64_t day_us, const StreamDevice* device) = 0;
-    virtual void control_changed(const ControlChange& change) = 0;
 };
 
 }  // namespace axisprobe

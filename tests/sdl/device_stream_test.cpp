@@ -27,7 +27,7 @@ using testing::VirtualStick;
 constexpr StickShape pad_shape{"test pad", 6, 15, 1, SDL_JOYSTICK_TYPE_GAMECONTROLLER, true, true};
 
 // What the stream told, kept whole, and fed to a meter of its own.
-struct StreamLog final : StreamWatcher {
+struct StreamLog final : DeviceWatcher {
     void device_taken(std::int64_t day_us, const StreamDevice* device) override {
         devices.push_back(device ? device->name : std::string("none"));
         meter.device_taken(day_us, device);
@@ -71,9 +71,12 @@ TEST(DeviceStream, EveryControlIsToldAndTheWindowShowsWhatTheStreamSays) {
     stick.map_as_controller("leftx:a0,lefty:a1,a:b0,b:b1,start:b6");
     SdlDevices devices(rig.clock, nullptr);
     StreamLog log;
-    devices.stream_to(&log);
+    devices.watch(&log);
     std::string reason;
     ASSERT_TRUE(devices.open_devices_window(reason)) << reason;
+    // The watcher is told the device at the first intake after it came, with the pad's
+    // triggers, which rest at their low end.
+    devices.read_axis(0);
     ASSERT_EQ(log.devices, std::vector<std::string>{"test pad"});
     const StreamDevice& told = *log.meter.device();
     EXPECT_EQ(told.axes(), 6);
@@ -85,8 +88,6 @@ TEST(DeviceStream, EveryControlIsToldAndTheWindowShowsWhatTheStreamSays) {
     EXPECT_EQ(told.button_names[6], "start");
     EXPECT_EQ(told.monitor_axes, (std::array<int, 2>{0, 1}));
 
-    // A pad's triggers rest at their low end: told at the first reading.
-    devices.read_axis(0);
     ASSERT_EQ(log.changes.size(), 2U);
     EXPECT_EQ(log.changes[0].number, 4);
     EXPECT_EQ(log.changes[1].value, -32768);
@@ -112,7 +113,7 @@ TEST(DeviceStream, EveryControlIsToldAndTheWindowShowsWhatTheStreamSays) {
     ASSERT_EQ(log.changes.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ControlChange got = log.changes[i];
-        EXPECT_GE(got.day_us, i == 0 ? 0 : log.changes[i - 1].day_us);
+        EXPECT_GT(got.day_us, i == 0 ? 0 : log.changes[i - 1].day_us);
         got.day_us = 0;
         EXPECT_EQ(got, expected[i]) << i;
     }
@@ -128,7 +129,8 @@ TEST(DeviceStream, EveryControlIsToldAndTheWindowShowsWhatTheStreamSays) {
 
     // A watcher that comes later is told the controls that are not at rest.
     StreamLog later;
-    devices.stream_to(&later);
+    devices.watch(&later);
+    devices.read_axis(0);
     EXPECT_EQ(later.changes.size(), 6U + 1U + 15U);
     EXPECT_EQ(later.meter.axis(5).value, log.meter.axis(5).value);
 }

@@ -157,7 +157,7 @@ const StreamDevice* JoystickA::stream_device() const {
     return stick_ == nullptr ? nullptr : &stick_->stream;
 }
 
-void JoystickA::tell_changes(std::int64_t day_us, StreamWatcher& watcher) {
+void JoystickA::tell_changes(std::int64_t day_us, DeviceWatcher& watcher) {
     if (!present()) {
         return;
     }
@@ -182,7 +182,7 @@ void JoystickA::tell_changes(std::int64_t day_us, StreamWatcher& watcher) {
     SDL_UnlockJoysticks();
 }
 
-void JoystickA::tell_state(std::int64_t day_us, StreamWatcher& watcher) const {
+void JoystickA::tell_state(std::int64_t day_us, DeviceWatcher& watcher) const {
     if (stick_ == nullptr) {
         return;
     }

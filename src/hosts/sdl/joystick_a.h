@@ -10,7 +10,7 @@
 #include <string>
 
 #include "live/device_choice.h"
-#include "machine/device_stream.h"
+#include "machine/devices.h"
 #include "machine/rumble.h"
 
 namespace axisprobe::sdl {
@@ -49,10 +49,10 @@ public:
     // Tells the watcher every control whose value differs from what it last told (from
     // rest, all 0, after the stick was taken), at this instant. Reads the state SDL holds:
     // the caller updates it first.
-    void tell_changes(std::int64_t day_us, StreamWatcher& watcher);
+    void tell_changes(std::int64_t day_us, DeviceWatcher& watcher);
     // Tells the watcher, as changes at this instant, every control that the stream was
     // told is not at rest: for a watcher that comes in the middle.
-    void tell_state(std::int64_t day_us, StreamWatcher& watcher) const;
+    void tell_state(std::int64_t day_us, DeviceWatcher& watcher) const;
 
     // The motors SDL says the stick has (none with no stick).
     Motors motors() const;

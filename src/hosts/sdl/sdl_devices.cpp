@@ -1,12 +1,11 @@
 // The desktop's devices: SDL's event intake, the stick, the sleeps that present a due
-// picture, the speaker and the watchers: the recorder and the report.
+// picture, the speaker, the device stream and the devices window.
 #include "sdl/sdl_devices.h"
 
 #include <SDL.h>
 
 #include <utility>
 
-#include "record/recorder.h"
 #include "sdl/devices_window.h"
 #include "sdl/key_map.h"
 #include "sdl/sdl_display.h"
@@ -17,39 +16,6 @@ namespace axisprobe::sdl {
 
 struct SdlDevices::Intake {
     static void handle(SdlDevices& devices, const SDL_Event& event);
-};
-
-struct SdlDevices::RecorderWatch final : LiveWatcher {
-    explicit RecorderWatch(record::Recorder& r) : recorder(r) {}
-    void key_taken(std::int64_t day_us, KeyString key) override { recorder.key(day_us, key); }
-    void axis_answered(std::int64_t day_us, int axis,
-                       std::optional<std::int16_t> count) override {
-        recorder.axis(day_us, axis, count);
-    }
-    void button_set(std::int64_t day_us, int button, bool down) override {
-        recorder.button(day_us, button, down);
-    }
-    record::Recorder& recorder;
-};
-
-// The live rules have one watcher; with a recording and a report both, this tells each.
-struct SdlDevices::BothWatch final : LiveWatcher {
-    BothWatch(LiveWatcher& a, LiveWatcher& b) : first(a), second(b) {}
-    void key_taken(std::int64_t day_us, KeyString key) override {
-        first.key_taken(day_us, key);
-        second.key_taken(day_us, key);
-    }
-    void axis_answered(std::int64_t day_us, int axis,
-                       std::optional<std::int16_t> count) override {
-        first.axis_answered(day_us, axis, count);
-        second.axis_answered(day_us, axis, count);
-    }
-    void button_set(std::int64_t day_us, int button, bool down) override {
-        first.button_set(day_us, button, down);
-        second.button_set(day_us, button, down);
-    }
-    LiveWatcher& first;
-    LiveWatcher& second;
 };
 
 SdlDevices::SdlDevices(const LiveClock& clock, SdlDisplay* display, live::DeviceChoice choice)
@@ -69,8 +35,8 @@ void SdlDevices::StreamFanOut::device_taken(std::int64_t day_us, const StreamDev
     if (devices.window_ != nullptr) {
         devices.window_->meter().device_taken(day_us, device);
     }
-    if (devices.stream_ != nullptr) {
-        devices.stream_->device_taken(day_us, device);
+    if (devices.watcher() != nullptr) {
+        devices.watcher()->device_taken(day_us, device);
     }
 }
 
@@ -78,28 +44,26 @@ void SdlDevices::StreamFanOut::control_changed(const ControlChange& change) {
     if (devices.window_ != nullptr) {
         devices.window_->meter().control_changed(change);
     }
-    if (devices.stream_ != nullptr) {
-        devices.stream_->control_changed(change);
+    if (devices.watcher() != nullptr) {
+        devices.watcher()->control_changed(change);
     }
 }
 
 void SdlDevices::tell_stream() {
-    if (window_ != nullptr || stream_ != nullptr) {
-        stick_.tell_changes(day_time_us(clock_.now_us()), fan_out_);
+    if (watcher() != told_) {
+        told_ = watcher();
+        if (told_ != nullptr) {
+            tell_device(*told_, intake_day_us());
+        }
+    }
+    if (window_ != nullptr || told_ != nullptr) {
+        stick_.tell_changes(intake_day_us(), fan_out_);
     }
 }
 
-void SdlDevices::tell_device(StreamWatcher& watcher) {
-    const std::int64_t day_us = day_time_us(clock_.now_us());
+void SdlDevices::tell_device(DeviceWatcher& watcher, std::int64_t day_us) {
     watcher.device_taken(day_us, stick_.stream_device());
     stick_.tell_state(day_us, watcher);
-}
-
-void SdlDevices::stream_to(StreamWatcher* watcher) {
-    stream_ = watcher;
-    if (stream_ != nullptr) {
-        tell_device(*stream_);
-    }
 }
 
 bool SdlDevices::open_devices_window(std::string& reason) {
@@ -113,7 +77,7 @@ bool SdlDevices::open_devices_window(std::string& reason) {
         reason = failure.what();
         return false;
     }
-    tell_device(window_->meter());
+    tell_device(window_->meter(), day_time_us(clock_.now_us()));
     window_->present_if_due(clock_.now_us());
     return true;
 }
@@ -126,8 +90,9 @@ void SdlDevices::show_stick() {
     if (display_ != nullptr) {
         display_->set_title(stick_.title());  // the window names the stick in use
     }
-    if (window_ != nullptr || stream_ != nullptr) {
-        tell_device(fan_out_);
+    told_ = watcher();
+    if (window_ != nullptr || told_ != nullptr) {
+        tell_device(fan_out_, intake_day_us());
     }
 }
 
@@ -144,43 +109,13 @@ bool SdlDevices::in_devices_window(std::uint32_t window_id) const {
     return window_ != nullptr && window_id == window_->window_id();
 }
 
-void SdlDevices::record_to(record::Recorder* recorder) {
-    watch(nullptr);
-    both_.reset();
-    recorder_.reset();
-    if (recorder != nullptr) {
-        recorder_ = std::make_unique<RecorderWatch>(*recorder);
-    }
-    watch_again();
-}
-
-void SdlDevices::report_to(LiveWatcher* watcher) {
-    watch(nullptr);
-    both_.reset();
-    report_ = watcher;
-    watch_again();
-}
-
-void SdlDevices::watch_again() {
-    // With one watcher the rules tell it themselves: no call in between.
-    if (recorder_ != nullptr && report_ != nullptr) {
-        both_ = std::make_unique<BothWatch>(*recorder_, *report_);
-        watch(both_.get());
-    } else if (recorder_ != nullptr) {
-        watch(recorder_.get());
-    } else {
-        watch(report_);
-    }
-}
-
 void SdlDevices::Intake::handle(SdlDevices& devices, const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             devices.quit_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (devices.window_ != nullptr &&
-                event.window.windowID == devices.window_->window_id()) {
+            if (devices.in_devices_window(event.window.windowID)) {
                 // Closing the devices window leaves the monitor running.
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                     devices.close_devices_window();
@@ -256,9 +191,6 @@ void SdlDevices::pump_events(LiveDevices& /*devices*/, bool ask_system) {
     }
     if (window_ != nullptr) {
         window_->present_if_due(clock_.now_us());
-    }
-    if (recorder_ != nullptr) {
-        recorder_->recorder.flush_if_due(day_time_us(clock_.now_us()));
     }
     if (quit_ || SdlLibrary::hang_up_came()) {
         throw ProgramEnd{};

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "machine/escaped_text.h"
 #include "machine/key_names.h"
 #include "machine/scenario_time.h"
+#include "system/device_names.h"
 #include "system/system.h"
 
 namespace axisprobe::record {
@@ -101,6 +101,12 @@ struct Recorder::Syncer {
 };
 
 std::variant<Recorder, std::string> Recorder::create(const std::string& path) {
+    // A device's name (NUL, CON, COM1 on Windows) would open the device, never a file.
+    if (system::names_a_device(path)) {
+        return escaped(path) +
+               ": is the name of a device of Windows, not of a file; give the recording "
+               "another name";
+    }
     // An existing name is refused, a symbolic link included, so the recording can neither
     // overwrite a file nor be sent through a link planted in its place.
     const system::Opened made = system::create_new_file(path);
@@ -108,7 +114,7 @@ std::variant<Recorder, std::string> Recorder::create(const std::string& path) {
         if (made.error == EEXIST) {
             return escaped(path) + ": already exists; a recording is never written over a file";
         }
-        return escaped(path) + ": cannot be made: " + std::strerror(made.error);
+        return escaped(path) + ": cannot be made: " + system::error_text(made.error);
     }
     return Recorder(made.fd, path);
 }
@@ -272,7 +278,7 @@ void Recorder::button(std::int64_t day_us, int button, bool down) {
 std::optional<std::string> Recorder::file_lost() const {
     const system::NameCheck check = system::check_name(fd_, path_);
     if (check.error != 0) {
-        return std::string(std::strerror(check.error));
+        return std::string(system::error_text(check.error));
     }
     switch (check.where) {
         case system::Whereabouts::under_its_name:
@@ -301,7 +307,7 @@ void Recorder::write_out(std::int64_t day_us) {
     }
     if (syncer_) {
         if (const int error = syncer_->failed(); error != 0) {
-            stop(std::string("cannot be synced to the disk: ") + std::strerror(error));
+            stop(std::string("cannot be synced to the disk: ") + system::error_text(error));
         }
     }
     if (failure_.empty()) {
@@ -337,7 +343,7 @@ void Recorder::write_out(std::int64_t day_us) {
         if (!syncer_) {
             // The sync is made here, and the pass waits for it.
             if (const int error = system::sync_file(fd_); error != 0) {
-                stop(std::string("cannot be synced to the disk: ") + std::strerror(error));
+                stop(std::string("cannot be synced to the disk: ") + system::error_text(error));
             }
             return;
         }
@@ -359,7 +365,7 @@ void Recorder::write_waiting() {
         }
         if (n <= 0) {
             std::string reason =
-                n < 0 ? std::string(std::strerror(errno)) : "nothing could be written";
+                n < 0 ? std::string(system::error_text(errno)) : "nothing could be written";
             // The whole lines of what was written stay; a line cut short is taken back.
             std::size_t whole = 0;
             for (const LineEnd& line : waiting_ends_) {
@@ -373,7 +379,7 @@ void Recorder::write_waiting() {
             if (whole < done) {
                 if (const int error = system::truncate_file(fd_, file_bytes_); error != 0) {
                     cut_short_ = true;
-                    reason += std::string("; a line is left cut short: ") + std::strerror(error);
+                    reason += std::string("; a line is left cut short: ") + system::error_text(error);
                 }
             }
             stop(std::move(reason));
@@ -415,11 +421,11 @@ bool Recorder::finish(std::int64_t day_us) {
     // The lines kept deserve the disk even when the recording stopped early.
     syncer_.reset();
     if (const int error = system::sync_file(fd_); error != 0 && failure_.empty()) {
-        failure_ = std::strerror(error);
+        failure_ = system::error_text(error);
     }
     if (const int error = system::close_file(fd_);
         error != 0 && failure_.empty() && error != EINTR) {
-        failure_ = std::strerror(error);
+        failure_ = system::error_text(error);
     }
     fd_ = -1;
     return failure_.empty();
