@@ -10,6 +10,7 @@
 
 #include "json_reader.h"
 #include "report/report_json.h"
+#include "report/report_picture.h"
 #include "report/report_text.h"
 #include "report/session_report.h"
 #include "report/verdicts.h"
@@ -297,6 +298,164 @@ TEST(Verdicts, FaultsAndTheirHealthyTwins) {
         }
         EXPECT_EQ(wrong, "") << codes_of(list) << "\n" << report_text(f);
     }
+}
+
+Figures figures_of(const std::function<void(Feed&)>& session) {
+    SessionReport report;
+    Feed feed(report);
+    session(feed);
+    return feed.end();
+}
+
+// Coverage is the share of a whole test reached: a complete one reaches 90 % or more, one
+// that leaves a quadrant of the edge out 75 % or less, however that quadrant lies.
+TEST(Figures, CoverageOfAWholeTest) {
+    const auto sweeps = [](Feed& f) {
+        f.rest(128, 128, 1, 1, 2 * second_us);
+        sweep_both(f);
+    };
+    const struct {
+        const char* name;
+        std::function<void(Feed&)> session;
+        double low, high;
+    } coverage_cases[] = {
+        {"two rounds and a sweep of each axis", natural, 90, 100},
+        {"fast rounds: 1 s a turn",
+         [&](Feed& f) {
+             sweeps(f);
+             f.gate(Gate::round, 128, 128, 124, 2, second_us);
+         },
+         90, 100},
+        {"a square gate",
+         [&](Feed& f) {
+             sweeps(f);
+             f.gate(Gate::square, 128, 128, 100, 2, 2 * second_us);
+         },
+         90, 100},
+        {"rounds leaving out the quadrant from +X to +Y",
+         [&](Feed& f) {
+             sweeps(f);
+             f.gate(Gate::round, 128, 128, 124, 4, 1'500'000, 0, 90, 270);
+         },
+         0, 75},
+        {"rounds leaving out the quadrant around +X",
+         [&](Feed& f) {
+             sweeps(f);
+             f.gate(Gate::round, 128, 128, 124, 4, 1'500'000, 0, 45, 270);
+         },
+         0, 75},
+        {"rounds without the sweeps",
+         [](Feed& f) {
+             f.rest(128, 128, 1, 1, 2 * second_us);
+             f.gate(Gate::round, 128, 128, 124, 2, 1'500'000);
+         },
+         0, 20},
+    };
+    for (const auto& c : coverage_cases) {
+        SCOPED_TRACE(c.name);
+        const Figures f = figures_of(c.session);
+        ASSERT_TRUE(f.coverage_percent);
+        EXPECT_GE(*f.coverage_percent, c.low) << f.edge_percent << " " << f.axes_percent;
+        EXPECT_LE(*f.coverage_percent, c.high) << f.edge_percent << " " << f.axes_percent;
+    }
+}
+
+// One shape reads the same however it is turned.
+TEST(Figures, CircularityDoesNotDependOnTheTurn) {
+    const struct {
+        Gate shape;
+        double r;
+    } shapes[] = {{Gate::square, 90}, {Gate::rounded, 110}, {Gate::round, 120}};
+    for (const auto& shape : shapes) {
+        std::vector<double> errors;
+        for (const double turn : {0.0, 10.0, 22.5, 45.0}) {
+            const Figures f = figures_of([&](Feed& feed) {
+                feed.rest(128, 128, 0, 0, 2 * second_us);
+                feed.gate(shape.shape, 128, 128, shape.r, 2, 2 * second_us, turn);
+            });
+            ASSERT_TRUE(f.circularity) << turn;
+            errors.push_back(f.circularity->error_percent);
+        }
+        const auto [low, high] = std::minmax_element(errors.begin(), errors.end());
+        EXPECT_LT(*high - *low, 0.6) << static_cast<int>(shape.shape) << ": " << *low << " to "
+                                     << *high;
+    }
+}
+
+// The passes a second count the time the monitor ran: ten seconds at the title first
+// change nothing.
+TEST(Figures, PassesASecondOverTheMonitorsTime) {
+    const Figures straight = figures_of(natural);
+    const Figures after_title = figures_of([](Feed& f) {
+        f.wait(10 * second_us);
+        natural(f);
+    });
+    ASSERT_TRUE(straight.passes_per_second && after_title.passes_per_second);
+    EXPECT_NEAR(*straight.passes_per_second, 1000, 1);
+    EXPECT_NEAR(*after_title.passes_per_second, *straight.passes_per_second, 1);
+    EXPECT_NEAR(after_title.duration_s, straight.duration_s + 10, 0.01);
+    EXPECT_NEAR(after_title.monitor_s, straight.monitor_s, 0.01);
+}
+
+// After an axis goes silent its last count stands: the other axis's moves are positions
+// still, and when it last answered is told.
+TEST(Figures, PositionsAfterAnAxisWentSilent) {
+    const Figures f = figures_of([](Feed& feed) {
+        feed.hold(100, 128, second_us);
+        for (int y = 128; y <= 250; ++y) {
+            feed.pass(std::nullopt, y);
+        }
+    });
+    EXPECT_TRUE(f.reached.test(250 * count_values + 100));
+    ASSERT_TRUE(f.axes[axis_x].last_count_s && f.axes[axis_x].silent_since_s);
+    EXPECT_NEAR(*f.axes[axis_x].last_count_s, 0.9995, 1e-6);
+    EXPECT_NEAR(*f.axes[axis_x].silent_since_s, 1.0005, 1e-6);
+    EXPECT_FALSE(f.axes[axis_y].silent_since_s);
+}
+
+// report.json's verdicts are the list the picture shows, each with its level, code, axis
+// or button and the very line report.txt prints (unwrapped).
+TEST(Figures, VerdictsInTheJson) {
+    const Figures f = figures_of([](Feed& feed) {
+        feed.wear(axis_x, [](int c) { return c >= 170 && c <= 176 ? 169 : c; });
+        natural(feed);
+        feed.press(button_b, 2'000);
+    });
+    const auto parsed = testing::JsonReader(report_json(f)).read();
+    ASSERT_TRUE(parsed);
+    const testing::Json& list = (*parsed)["verdicts"];
+    const std::vector<Verdict> shown = verdicts_by_level(f);
+    ASSERT_EQ(list.items.size(), shown.size());
+    std::string words = report_text(f);
+    for (std::size_t at = words.find("\n   "); at != std::string::npos; at = words.find("\n   ")) {
+        const std::size_t end = words.find_first_not_of(' ', at + 1);
+        words.replace(at, end - at, " ");  // the wrapped lines joined again
+    }
+    Level last = Level::fault;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const testing::Json& v = list.items[i];
+        const char* level = shown[i].level == Level::fault  ? "fault"
+                            : shown[i].level == Level::note ? "note"
+                                                            : "fine";
+        EXPECT_EQ(v["level"].text, level);
+        EXPECT_EQ(v["code"].text, shown[i].code);
+        EXPECT_LE(shown[i].level, last);  // faults first, then notes, then what is fine
+        last = shown[i].level;
+        EXPECT_EQ(v["axis"].is_null(), !shown[i].axis);
+        EXPECT_EQ(v["button"].is_null(), !shown[i].button);
+        // The text, its label's padding aside, is report.txt's line.
+        std::string line = shown[i].label;
+        line.resize(std::max<std::size_t>(line.size() + 1, 13), ' ');
+        EXPECT_NE(words.find(line + verdict_words(shown[i])), std::string::npos) << v["text"].text;
+        EXPECT_EQ(v["text"].text, verdict_line(shown[i]));
+    }
+    const auto code = [&](const char* c) {
+        return std::count_if(list.items.begin(), list.items.end(),
+                             [&](const testing::Json& v) { return v["code"].text == c; });
+    };
+    EXPECT_EQ(code("gap_worn"), 1);
+    EXPECT_EQ(code("bounce"), 1);
+    EXPECT_EQ(list.items[0]["level"].text, "fault");
 }
 
 }  // namespace twins

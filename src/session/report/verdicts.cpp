@@ -202,8 +202,7 @@ private:
                 add("gap_worn", "gap",
                     counts_between(g.first, g.last) + " never read, crossed at " + whole(*speed) +
                         " counts a second",
-                    "a worn or dirty track (a flat spot): slow enough that every count there "
-                    "would have been read",
+                    "a worn or dirty track (a flat spot): slow enough to read every count",
                     Level::fault);
             } else {
                 add("gap_fast", "gap",
