@@ -44,6 +44,10 @@ std::optional<int> run_in_window(const WindowRun& run, std::string_view name, st
     devices.tell_to([&err, name](const std::string& line) {
         err << name << ": " << line << "\n" << std::flush;
     });
+    std::string reason;
+    if (run.devices_window && !devices.open_devices_window(reason)) {
+        err << name << ": no devices window (" << escaped(reason) << ")\n";
+    }
     if (run.session != nullptr) {
         run.session->begin(clock.day_time_us(clock.now_us()));
         devices.watch(run.session);

@@ -31,8 +31,8 @@
 #include "../report/json_reader.h"
 #include "harness/run.h"
 #include "output_folder/output_folder.h"
-#include "report/report_feed.h"
 #include "picture/png_image.h"
+#include "report/report_feed.h"
 #include "report/report_json.h"
 #include "report/report_picture.h"
 #include "report/report_text.h"
@@ -47,6 +47,8 @@
 
 namespace axisprobe::harness {
 namespace {
+
+using namespace axisprobe::scenario;
 
 namespace fs = std::filesystem;
 using session::decode_png;

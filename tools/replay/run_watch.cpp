@@ -1,5 +1,6 @@
-// The watch over a replay's real time, and the bound a run has without one. It is asked every tenth of a second of virtual
-// time, a clock reading each time, which a run does not notice.
+// The watch over a replay's real time, and the bound a run has without one. It is asked
+// every tenth of a second of virtual time, a clock reading each time, which a run does not
+// notice.
 #include "replay/run_watch.h"
 
 #include <unistd.h>
@@ -7,7 +8,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "harness/scenario.h"
+#include "scenario/writer.h"
 
 namespace axisprobe::replay {
 
@@ -38,7 +39,7 @@ std::string unbounded_refusal(std::int64_t end_us, std::optional<std::int64_t> m
     if (max_real_us || end_us <= unbounded_run_limit_us) {
         return {};
     }
-    return "its end at " + harness::seconds_text(end_us) +
+    return "its end at " + scenario::short_time_text(end_us) +
            " s is more than a day of scenario time away, which could take days to run: give "
            "--max-seconds N to run it for at most N seconds of real time";
 }
@@ -80,9 +81,9 @@ void RunWatch::clear() {
 }
 
 std::string RunWatch::stop_reason(std::int64_t now_us) const {
-    const std::string bound = max_real_us_ ? harness::seconds_text(*max_real_us_) : "?";
+    const std::string bound = max_real_us_ ? scenario::short_time_text(*max_real_us_) : "?";
     return "stopped after " + bound + " s of real time (--max-seconds " + bound + "), at " +
-           tenths(now_us) + " s of the run's " + harness::seconds_text(end_us_) + " s";
+           tenths(now_us) + " s of the run's " + scenario::short_time_text(end_us_) + " s";
 }
 
 }  // namespace axisprobe::replay

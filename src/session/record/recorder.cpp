@@ -11,10 +11,8 @@
 #include <thread>
 #include <utility>
 
-#include "machine/clock_tick.h"
 #include "machine/escaped_text.h"
-#include "machine/key_names.h"
-#include "machine/scenario_time.h"
+#include "scenario/writer.h"
 #include "system/device_names.h"
 #include "system/system.h"
 
@@ -23,22 +21,6 @@ namespace axisprobe::record {
 namespace {
 
 constexpr std::int64_t hundredth_us = 10'000;
-
-// HH:MM:SS.hh of a day-time instant that is a whole hundredth.
-std::string clock_text(std::int64_t day_us) {
-    const std::int64_t hundredths = day_us % axisprobe::day_us / hundredth_us;
-    const std::int64_t seconds = hundredths / 100;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld.%02lld",
-                  static_cast<long long>(seconds / 3600),
-                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
-                  static_cast<long long>(hundredths % 100));
-    return buf;
-}
-
-bool printable_ascii(KeyString key) {
-    return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
-}
 
 // The file's sync, by the calls given or the system's.
 int sync_with(const Recorder::FileCalls& calls, int fd) {
@@ -126,46 +108,33 @@ std::variant<Recorder, std::string> Recorder::create(const std::string& path, Fi
     return Recorder(made.fd, path, std::move(calls));
 }
 
+Recorder::File::~File() {
+    if (fd_ >= 0) {
+        system::close_file(fd_);
+    }
+}
+
 Recorder::Recorder(int fd, std::string path, FileCalls calls)
-    : fd_(fd), path_(std::move(path)), calls_(std::make_shared<const FileCalls>(std::move(calls))) {}
+    : file_(fd),
+      path_(std::move(path)),
+      calls_(std::make_shared<const FileCalls>(std::move(calls))) {}
 
 std::int64_t Recorder::write_at(const char* data, std::size_t size, std::int64_t offset) const {
-    return calls_->write_at ? calls_->write_at(fd_, data, size, offset)
-                            : system::write_at(fd_, data, size, offset);
+    return calls_->write_at ? calls_->write_at(file_.fd(), data, size, offset)
+                            : system::write_at(file_.fd(), data, size, offset);
 }
 
-int Recorder::sync() const { return sync_with(*calls_, fd_); }
+int Recorder::sync() const { return sync_with(*calls_, file_.fd()); }
 
 int Recorder::truncate(std::int64_t size) const {
-    return calls_->truncate ? calls_->truncate(fd_, size) : system::truncate_file(fd_, size);
+    return calls_->truncate ? calls_->truncate(file_.fd(), size)
+                            : system::truncate_file(file_.fd(), size);
 }
 
-Recorder::Recorder(Recorder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      path_(std::move(other.path_)),
-      calls_(std::move(other.calls_)),
-      failure_(std::move(other.failure_)),
-      deleted_(other.deleted_),
-      saved_as_(std::move(other.saved_as_)),
-      tell_failure_(std::move(other.tell_failure_)),
-      origin_day_us_(other.origin_day_us_),
-      last_us_(other.last_us_),
-      next_write_day_us_(other.next_write_day_us_),
-      next_sync_day_us_(other.next_sync_day_us_),
-      unsynced_(other.unsynced_),
-      syncer_(std::move(other.syncer_)),
-      file_bytes_(other.file_bytes_),
-      file_us_(other.file_us_),
-      cut_short_(other.cut_short_),
-      waiting_(std::move(other.waiting_)),
-      waiting_ends_(std::move(other.waiting_ends_)),
-      line_keys_(std::move(other.line_keys_)),
-      line_keys_us_(other.line_keys_us_),
-      counts_(other.counts_),
-      buttons_down_(other.buttons_down_) {}
+Recorder::Recorder(Recorder&&) noexcept = default;
 
 Recorder::~Recorder() {
-    if (fd_ >= 0) {
+    if (file_.open()) {
         end_key_line();
         write_waiting();
         close_file();
@@ -174,8 +143,7 @@ Recorder::~Recorder() {
 
 void Recorder::close_file() {
     syncer_.reset();  // waits for a sync under way
-    system::close_file(fd_);
-    fd_ = -1;
+    system::close_file(file_.release());
 }
 
 void Recorder::begin(std::int64_t start_day_us) {
@@ -184,9 +152,9 @@ void Recorder::begin(std::int64_t start_day_us) {
     next_sync_day_us_ = start_day_us + sync_interval_us;
     add_line(0, "# A session of axisprobe, recorded as it went; axisprobe-replay runs it.\n");
     add_line(0, "# Times are seconds since the start; the clock is the time of day then.\n");
-    add_line(0, "clock " + clock_text(origin_day_us_) + "\n");
+    add_line(0, scenario::clock_line(origin_day_us_));
     add_line(0, "# A key poll of the live program takes about a microsecond.\n");
-    add_line(0, "cost poll_key 1\n");
+    add_line(0, scenario::cost_line("poll_key", 1));
 }
 
 std::int64_t Recorder::scenario_us(std::int64_t day_us) {
@@ -203,52 +171,19 @@ void Recorder::add_line(std::int64_t t_us, const std::string& line) {
 }
 
 void Recorder::line_at(std::int64_t t_us, const std::string& what) {
-    std::string line = "at ";
-    line += format_time_us(t_us);
-    line += ' ';
-    line += what;
-    line += '\n';
-    add_line(t_us, line);
+    add_line(t_us, scenario::event_line(t_us, what));
 }
 
 void Recorder::end_key_line() {
     if (line_keys_.empty()) {
         return;
     }
-    std::string what;
-    if (std::all_of(line_keys_.begin(), line_keys_.end(), printable_ascii)) {
-        what = "text \"";
-        for (const KeyString key : line_keys_) {
-            if (key[0] == '"' || key[0] == '\\') {
-                what += '\\';
-            }
-            what += key[0];
-        }
-        what += '"';
-    } else {
-        what = "key";
-        std::string nameless;
-        for (const KeyString key : line_keys_) {
-            if (const std::optional<std::string> name = key_name(key)) {
-                what += ' ';
-                what += *name;
-            } else {
-                nameless += ' ';
-                nameless += std::to_string(static_cast<unsigned char>(key[0]));
-                if (key.size() == 2) {
-                    nameless += '+';
-                    nameless += std::to_string(key.scan_code());
-                }
-            }
-        }
-        if (!nameless.empty()) {
-            // The live keyboard gives no such key; should one come, the file says so.
-            add_line(line_keys_us_, "# keys without a name at " +
-                                        format_time_us(line_keys_us_) + ":" + nameless + "\n");
-        }
-        if (what == "key") {
-            what.clear();
-        }
+    std::string nameless;
+    const std::string what = scenario::keys_what(line_keys_, nameless);
+    if (!nameless.empty()) {
+        // The live keyboard gives no such key; should one come, the file says so.
+        add_line(line_keys_us_, "# keys without a name at " +
+                                    scenario::time_text(line_keys_us_) + ":" + nameless + "\n");
     }
     if (!what.empty()) {
         line_at(line_keys_us_, what);
@@ -278,9 +213,7 @@ void Recorder::axis(std::int64_t day_us, int axis, std::optional<std::int16_t> c
     }
     last = count;
     end_key_line();
-    std::string what = axis == 0 ? "axis x " : "axis y ";
-    what += count ? std::to_string(*count) : std::string("silent");
-    line_at(scenario_us(day_us), what);
+    line_at(scenario_us(day_us), scenario::axis_what(axis, count));
 }
 
 void Recorder::button(std::int64_t day_us, int button, bool down) {
@@ -293,8 +226,7 @@ void Recorder::button(std::int64_t day_us, int button, bool down) {
     }
     last = down;
     end_key_line();
-    line_at(scenario_us(day_us),
-            std::string(button == 0 ? "button a " : "button b ") + (down ? "down" : "up"));
+    line_at(scenario_us(day_us), scenario::button_what(button, down));
 }
 
 void Recorder::note_deleted() {
@@ -310,7 +242,7 @@ void Recorder::note_deleted() {
 }
 
 std::optional<std::string> Recorder::file_lost() {
-    const system::NameCheck check = system::check_name(fd_, path_);
+    const system::NameCheck check = system::check_name(file_.fd(), path_);
     if (check.error != 0) {
         return std::string(system::error_text(check.error));
     }
@@ -337,7 +269,7 @@ void Recorder::stop(std::string reason) {
 
 void Recorder::write_out(std::int64_t day_us) {
     next_write_day_us_ = day_us + write_interval_us;
-    if (fd_ < 0 || !failure_.empty()) {
+    if (!file_.open() || !failure_.empty()) {
         return;
     }
     if (syncer_) {
@@ -357,7 +289,7 @@ void Recorder::write_out(std::int64_t day_us) {
     if (!failure_.empty()) {
         if (tell_failure_) {
             tell_failure_(escaped(path_) + ": the recording stopped at " +
-                          format_time_us(file_us_) + " s: " + failure_ +
+                          scenario::time_text(file_us_) + " s: " + failure_ +
                           " (the session goes on; the lines before stay)");
         }
         return;
@@ -367,7 +299,7 @@ void Recorder::write_out(std::int64_t day_us) {
         next_sync_day_us_ = day_us + sync_interval_us;
         if (!syncer_ && !without_thread_) {
             try {
-                auto syncer = std::make_unique<Syncer>(fd_, calls_);
+                auto syncer = std::make_unique<Syncer>(file_.fd(), calls_);
                 syncer->start();
                 syncer_ = std::move(syncer);
             } catch (const std::system_error&) {
@@ -387,7 +319,7 @@ void Recorder::write_out(std::int64_t day_us) {
 }
 
 void Recorder::write_waiting() {
-    if (fd_ < 0 || waiting_.empty()) {
+    if (!file_.open() || waiting_.empty()) {
         return;
     }
     std::size_t done = 0;
@@ -429,11 +361,15 @@ void Recorder::write_waiting() {
     waiting_ends_.clear();
 }
 
+std::int64_t Recorder::stopped_end_us(std::int64_t session_end_us) const {
+    return std::min(file_us_ + scenario::last_line_shown_us, std::max(session_end_us, file_us_));
+}
+
 void Recorder::end_after_stop(std::int64_t session_end_us) {
     if (cut_short_) {
         return;
     }
-    const std::string line = "end " + format_time_us(stopped_end_us(session_end_us)) + "\n";
+    const std::string line = scenario::end_line(stopped_end_us(session_end_us));
     const std::int64_t n = write_at(line.data(), line.size(), file_bytes_);
     if (n == static_cast<std::int64_t>(line.size())) {
         file_bytes_ += n;
@@ -443,16 +379,16 @@ void Recorder::end_after_stop(std::int64_t session_end_us) {
 }
 
 bool Recorder::finish(std::int64_t day_us) {
-    if (fd_ < 0) {
+    if (!file_.open()) {
         return failure_.empty();
     }
     // A deletion since the last write is saved too.
-    if (system::check_name(fd_, path_).where == system::Whereabouts::deleted) {
+    if (system::check_name(file_.fd(), path_).where == system::Whereabouts::deleted) {
         note_deleted();
     }
     end_key_line();
     const std::int64_t end_us = scenario_us(day_us);
-    add_line(end_us, "end " + format_time_us(end_us) + "\n");
+    add_line(end_us, scenario::end_line(end_us));
     write_waiting();
     if (!failure_.empty()) {
         end_after_stop(end_us);
@@ -465,11 +401,10 @@ bool Recorder::finish(std::int64_t day_us) {
     if (deleted_ && !cut_short_) {
         save_beside();
     }
-    if (const int error = system::close_file(fd_);
+    if (const int error = system::close_file(file_.release());
         error != 0 && failure_.empty() && error != EINTR) {
         failure_ = system::error_text(error);
     }
-    fd_ = -1;
     return failure_.empty();
 }
 
@@ -488,13 +423,13 @@ std::string saved_name(const std::string& path, int n) {
            path.substr(dot);
 }
 
-// Copies the first size bytes of one file to another; 0 or an errno.
+// Copies the first size bytes of one file to another and syncs it; 0 or an errno.
 int copy_bytes(int from, int to, std::int64_t size) {
     std::vector<char> buffer(64 * 1024);
     std::int64_t done = 0;
     while (done < size) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::int64_t>(size - done, 64 * 1024));
+        const std::size_t want = static_cast<std::size_t>(
+            std::min<std::int64_t>(size - done, static_cast<std::int64_t>(buffer.size())));
         const std::int64_t n = system::read_at(from, buffer.data(), want, done);
         if (n < 0 && errno == EINTR) {
             continue;
@@ -504,9 +439,8 @@ int copy_bytes(int from, int to, std::int64_t size) {
         }
         std::int64_t put = 0;
         while (put < n) {
-            const std::int64_t m =
-                system::write_at(to, buffer.data() + put, static_cast<std::size_t>(n - put),
-                                 done + put);
+            const std::int64_t m = system::write_at(
+                to, buffer.data() + put, static_cast<std::size_t>(n - put), done + put);
             if (m < 0 && errno == EINTR) {
                 continue;
             }
@@ -532,7 +466,7 @@ void Recorder::save_beside() {
             break;
         }
     }
-    int error = made.fd < 0 ? made.error : copy_bytes(fd_, made.fd, file_bytes_);
+    int error = made.fd < 0 ? made.error : copy_bytes(file_.fd(), made.fd, file_bytes_);
     if (made.fd >= 0) {
         if (const int closed = system::close_file(made.fd); error == 0 && closed != EINTR) {
             error = closed;
@@ -553,7 +487,7 @@ void Recorder::save_beside() {
 }
 
 std::string Recorder::end_so_far(std::int64_t day_us) {
-    if (fd_ < 0) {
+    if (!file_.open()) {
         return {};
     }
     write_out(day_us);
@@ -561,14 +495,14 @@ std::string Recorder::end_so_far(std::int64_t day_us) {
         return {};
     }
     const std::int64_t now_us = scenario_us(day_us);
-    return "end " + format_time_us(failure_.empty() ? now_us : stopped_end_us(now_us)) + "\n";
+    return scenario::end_line(failure_.empty() ? now_us : stopped_end_us(now_us));
 }
 
 bool Recorder::finish_without_display() {
     add_line(0, "# There was no graphical display: the program showed its display-requirement\n");
     add_line(0, "# message on the terminal, which gives neither this grid nor the graphics mode.\n");
-    add_line(0, "display refuse grid 40x50\n");
-    add_line(0, "display refuse mode vga16\n");
+    add_line(0, scenario::refusal_line({true, Mode::vga16, 40, 50}));
+    add_line(0, scenario::refusal_line({false, Mode::vga16, 0, 0}));
     return finish(origin_day_us_);
 }
 

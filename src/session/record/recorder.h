@@ -3,18 +3,17 @@
 // time, and the end. The file only ever holds whole lines.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "machine/key_string.h"
-#include "machine/scenario_time.h"
 
 namespace axisprobe::record {
 
@@ -42,7 +41,8 @@ public:
     static std::variant<Recorder, std::string> create(const std::string& path,
                                                       FileCalls calls = {});
 
-    Recorder(Recorder&& other) noexcept;
+    // Every part moves on its own (the file, the sync thread, the lines waiting).
+    Recorder(Recorder&&) noexcept;
     Recorder& operator=(Recorder&&) = delete;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -87,10 +87,11 @@ public:
 
     // The session ended at this instant: writes what waits and the end line, and closes the
     // file; a file that was deleted is first written whole to a new name beside the old
-    // ("take.scn" as "take.saved.scn", "take.saved-2.scn" if that is taken), and told. False when some of the recording could not be written (failure() says why);
-    // then the end line is still tried, a second after the last line written (or at the
-    // session's end, if sooner), so that the replay shows that line's state, and it too is
-    // written whole or not at all.
+    // ("take.scn" as "take.saved.scn", "take.saved-2.scn" if that is taken), and told.
+    // False when some of the recording could not be written (failure() says why); then the
+    // end line is still tried, a second after the last line written (or at the session's
+    // end, if sooner), so that the replay shows that line's state, and it too is written
+    // whole or not at all.
     bool finish(std::int64_t day_us);
 
     // For a copy of the recording taken while the session goes on (the page's download):
@@ -117,6 +118,23 @@ public:
     static constexpr std::int64_t sync_interval_us = 2'000'000;
 
 private:
+    // The recording's file descriptor, owned: a move leaves none behind, so a recorder
+    // moved from writes and closes nothing; one still open at the end is closed.
+    class File {
+    public:
+        explicit File(int fd) : fd_(fd) {}
+        File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+        File& operator=(File&&) = delete;
+        ~File();
+        int fd() const { return fd_; }
+        bool open() const { return fd_ >= 0; }
+        // Gives the descriptor up, for the caller to close.
+        int release() { return std::exchange(fd_, -1); }
+
+    private:
+        int fd_;
+    };
+
     Recorder(int fd, std::string path, FileCalls calls);
 
     std::int64_t write_at(const char* data, std::size_t size, std::int64_t offset) const;
@@ -139,9 +157,7 @@ private:
     void end_after_stop(std::int64_t session_end_us);
     // The end of a recording that stopped: a while after its last line, so that the replay
     // shows that line's state, and never after the session's end.
-    std::int64_t stopped_end_us(std::int64_t session_end_us) const {
-        return std::min(file_us_ + last_line_shown_us, std::max(session_end_us, file_us_));
-    }
+    std::int64_t stopped_end_us(std::int64_t session_end_us) const;
     void stop(std::string reason);
     // Why the file under the name is no longer this recording's, or nothing; a deletion is
     // noted (and told) instead, since the open file still takes the lines.
@@ -151,7 +167,7 @@ private:
     void save_beside();
     void close_file();
 
-    int fd_ = -1;
+    File file_;
     std::string path_;
     std::shared_ptr<const FileCalls> calls_;  // shared with the syncing thread
     std::string failure_;

@@ -1,5 +1,5 @@
-// Script: what the scripted devices and display follow (per-call costs, timed device
-// events, display refusals, the end of the run); a scenario file is parsed into one.
+// Scenario: the model of a scenario file, what the scripted devices and display follow
+// (per-call costs, timed device events, display refusals, the end of the run).
 #pragma once
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include "machine/display.h"
 #include "machine/key_string.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::scenario {
 
 // Per-call costs in microseconds of virtual time; read_axis_port selects the sampler
 // model (500 us + count x 2 us, 1,200 us for an axis that does not answer).
@@ -113,6 +113,11 @@ struct Refusal {
     int rows = 0;
 };
 
+// How long past its last line a recording whose end is not known runs (a killed session's,
+// or one that stopped while the session went on): long enough for the monitor to show that
+// line's state, which the instant of the line itself is not.
+inline constexpr std::int64_t last_line_shown_us = 1'000'000;
+
 struct Scenario {
     std::int64_t clock_start_us = 12LL * 3600 * 1'000'000;  // time of day at start
     Costs costs;
@@ -123,4 +128,4 @@ struct Scenario {
     std::vector<Event> events;  // sorted by time, equal times in file order
 };
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::scenario
