@@ -7,18 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/scenario.h"
+#include "scenario/scenario.h"
 
 namespace axisprobe {
+class DeviceWatcher;
 class Screen;
-}
-namespace axisprobe::scripted {
-class InputListener;
-}
+}  // namespace axisprobe
 
 namespace axisprobe::harness {
-
-using scripted::InputListener;
 
 struct Snapshot {
     std::string name;
@@ -51,14 +47,14 @@ struct RunHooks {
     std::function<bool(std::int64_t now_us)> keep_going;
     std::int64_t watch_every_us = 100'000;
     // Told every axis read and button change of the run (it must outlive the run).
-    InputListener* input = nullptr;
+    DeviceWatcher* input = nullptr;
 };
 
 // Keeps every snapshot and the events.log in the result.
-RunResult run_scenario(const Scenario& scenario);
+RunResult run_scenario(const scenario::Scenario& scenario);
 // Hands out what the hooks take; what they leave stays in the result (the final screen
 // always does).
-RunResult run_scenario(const Scenario& scenario, const RunHooks& hooks);
+RunResult run_scenario(const scenario::Scenario& scenario, const RunHooks& hooks);
 
 // Parses and runs; throws std::invalid_argument with the refusal's message on a bad line,
 // or with the warning for a last line without its newline.

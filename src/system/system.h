@@ -27,6 +27,11 @@ enum class Console {
 // from, if any; and a console shows the UTF-8 that the programs write.
 void start_program(Console console);
 
+// Whether what the program writes to standard error reaches anyone: on Windows a console,
+// or a file or pipe it was given; a windowed program started from Explorer, a shortcut or
+// a file dropped on it has neither. Always so on POSIX. Known once start_program ran.
+bool errors_seen();
+
 // The arguments after the program's name, in UTF-8 (on Windows from the wide command line,
 // whatever the system's code page).
 std::vector<std::string> arguments(int argc, char** argv);
@@ -48,6 +53,10 @@ void give_back_quit_requests();
 bool quit_requested();
 
 // --- files: descriptors, and 0 or an errno for what failed
+
+// The words for an errno, as this system's own programs say them (POSIX's strerror;
+// Windows' wording on Windows: "access is denied").
+std::string error_text(int error);
 
 struct Opened {
     int fd = -1;

@@ -1,6 +1,8 @@
 // The system calls' POSIX form (Linux, and the web page's Emscripten).
 #include "system/system.h"
 
+#include "system/device_names.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -37,7 +40,14 @@ std::vector<std::string> arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+bool errors_seen() { return true; }
+
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
+
+std::string error_text(int error) { return std::strerror(error); }
+
+// Any name is a file's name here.
+bool names_a_device(std::string_view /*path*/) { return false; }
 
 // As SDL does for SIGINT and SIGTERM: a handler of the program's own, or SIG_IGN, stays.
 void take_quit_requests() {

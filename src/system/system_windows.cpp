@@ -3,6 +3,10 @@
 // same failure on POSIX, so that messages read alike.
 #include "system/system.h"
 
+#include "system/console_start.h"
+#include "system/device_names.h"
+#include "system/windows_errors.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -13,14 +17,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace axisprobe::system {
 
-namespace {
-
-int errno_of(DWORD error) {
+int errno_of(unsigned long error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
@@ -32,6 +35,11 @@ int errno_of(DWORD error) {
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
+        case ERROR_NETWORK_ACCESS_DENIED:
+        case ERROR_CANT_ACCESS_FILE:
+        case ERROR_PRIVILEGE_NOT_HELD:
+        case ERROR_INVALID_ACCESS:
+        case ERROR_CURRENT_DIRECTORY:
             return EACCES;
         case ERROR_WRITE_PROTECT:
             return EROFS;
@@ -56,10 +64,63 @@ int errno_of(DWORD error) {
             return EBADF;
         case ERROR_TOO_MANY_OPEN_FILES:
             return EMFILE;
+        case ERROR_DIR_NOT_EMPTY:
+            return ENOTEMPTY;
+        case ERROR_NOT_SAME_DEVICE:
+            return EXDEV;
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+            return EPIPE;
         default:
             return EIO;
     }
 }
+
+std::string error_text(int error) {
+    // Windows' own words for each failure, as its programs say them.
+    switch (error) {
+        case ENOENT:
+            return "the system cannot find the file or folder";
+        case EACCES:
+            return "access is denied";
+        case EROFS:
+            return "the media is write protected";
+        case EEXIST:
+            return "the file exists";
+        case ENOSPC:
+            return "there is not enough space on the disk";
+        case EFBIG:
+            return "the file size exceeds the limit allowed";
+        case EINVAL:
+            return "the file name, folder name or volume label syntax is incorrect";
+        case ENAMETOOLONG:
+            return "the file name or extension is too long";
+        case ENOMEM:
+            return "not enough memory is available";
+        case EBADF:
+            return "the handle is invalid";
+        case EMFILE:
+            return "the system cannot open the file: too many files are open";
+        case ENOTEMPTY:
+            return "the folder is not empty";
+        case EXDEV:
+            return "the system cannot move the file to a different disk drive";
+        case EPIPE:
+            return "the pipe has been ended";
+        case EISDIR:
+            return "it is a folder";
+        case ENOTDIR:
+            return "it is not a folder";
+        case EILSEQ:
+            return "the name is not valid UTF-8";
+        case EIO:
+            return "the request could not be performed because of an I/O device error";
+        default:
+            return std::strerror(error);
+    }
+}
+
+namespace {
 
 // The UTF-16 form of a UTF-8 name; false for bytes that are no UTF-8.
 bool to_wide(const std::string& utf8, std::wstring& wide) {
@@ -122,6 +183,7 @@ bool given(DWORD which) {
 }
 
 UINT output_code_page_before = 0;
+bool errors_reach_someone = true;
 
 void give_back_code_page() {
     if (output_code_page_before != 0) {
@@ -148,28 +210,29 @@ BOOL WINAPI on_console_event(DWORD event) {
 }  // namespace
 
 void start_program(Console console) {
-    if (console == Console::parent) {
-        // A windowed program has no console; one started from a console may use that one.
-        // Streams the caller redirected stay where they go.
-        const bool output_given = given(STD_OUTPUT_HANDLE);
-        const bool errors_given = given(STD_ERROR_HANDLE);
-        if ((!output_given || !errors_given) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-            if (!output_given) {
-                std::freopen("CONOUT$", "w", stdout);
-            }
-            if (!errors_given) {
-                std::freopen("CONOUT$", "w", stderr);
-            }
-        }
-    }
-    if (is_console(GetStdHandle(STD_OUTPUT_HANDLE)) || is_console(GetStdHandle(STD_ERROR_HANDLE))) {
-        const UINT before = GetConsoleOutputCP();
-        if (before != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
-            output_code_page_before = before;
-            std::atexit(give_back_code_page);
-        }
+    using console::Stream;
+    const auto handle = [](Stream stream) {
+        return stream == Stream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE;
+    };
+    console::Calls calls;
+    calls.given = [&](Stream stream) { return given(handle(stream)); };
+    calls.attach_to_parent = [] { return AttachConsole(ATTACH_PARENT_PROCESS) != 0; };
+    calls.reopen_on_console = [](Stream stream) {
+        return std::freopen("CONOUT$", "w", stream == Stream::output ? stdout : stderr) !=
+               nullptr;
+    };
+    calls.is_console = [&](Stream stream) { return is_console(GetStdHandle(handle(stream))); };
+    calls.output_code_page = [] { return static_cast<unsigned>(GetConsoleOutputCP()); };
+    calls.set_output_code_page = [](unsigned page) { return SetConsoleOutputCP(page) != 0; };
+    const console::Start start = console::start(console, calls);
+    errors_reach_someone = start.errors_seen;
+    if (start.code_page_before != 0) {
+        output_code_page_before = start.code_page_before;
+        std::atexit(give_back_code_page);
     }
 }
+
+bool errors_seen() { return errors_reach_someone; }
 
 std::vector<std::string> arguments(int /*argc*/, char** /*argv*/) {
     std::vector<std::string> words;
@@ -186,6 +249,8 @@ std::vector<std::string> arguments(int /*argc*/, char** /*argv*/) {
 }
 
 bool is_terminal(int fd) { return is_console(handle_of(fd)); }
+
+bool names_a_device(std::string_view path) { return is_windows_device_name(path); }
 
 void take_quit_requests() {
     quit_asked = false;

@@ -19,10 +19,11 @@
 #include <variant>
 #include <vector>
 
-#include "harness/scenario.h"
+#include "live_session/live_session.h"
 #include "machine/clock_tick.h"
 #include "machine/escaped_text.h"
 #include "record/recorder.h"
+#include "scenario/reader.h"
 #include "scripted/scripted_devices.h"
 #include "sdl/sdl_devices.h"
 #include "sdl_rig.h"
@@ -32,10 +33,10 @@ namespace axisprobe::record {
 namespace {
 
 namespace fs = std::filesystem;
-using scripted::AxisEvent;
-using scripted::ButtonEvent;
-using scripted::KeysEvent;
-using scripted::Scenario;
+using scenario::AxisEvent;
+using scenario::ButtonEvent;
+using scenario::KeysEvent;
+using scenario::Scenario;
 
 constexpr std::int64_t second_us = 1'000'000;
 
@@ -45,8 +46,8 @@ std::string read_text(const fs::path& path) {
 }
 
 Scenario parsed(const std::string& text) {
-    auto result = harness::parse_scenario(text, "recorded.scn");
-    if (const auto* error = std::get_if<harness::ScenarioError>(&result)) {
+    auto result = scenario::parse_scenario(text, "recorded.scn");
+    if (const auto* error = std::get_if<scenario::ScenarioError>(&result)) {
         ADD_FAILURE() << error->message << "\n" << text;
         return {};
     }
@@ -103,11 +104,16 @@ TEST_F(RecordFolder, AnyNameAlreadyTakenIsRefusedAndLeftAlone) {
     EXPECT_EQ(read_text(existing), "keep me\n");
     EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
 
+    // The reason in the system's own words.
+#ifdef _WIN32
+    const std::string not_found = "the system cannot find the file or folder";
+#else
+    const std::string not_found = "No such file or directory";
+#endif
     const auto nowhere = Recorder::create((dir / "no-such-folder" / "x.scn").string());
     ASSERT_TRUE(std::holds_alternative<std::string>(nowhere));
     EXPECT_EQ(std::get<std::string>(nowhere),
-              (dir / "no-such-folder" / "x.scn").string() +
-                  ": cannot be made: No such file or directory");
+              (dir / "no-such-folder" / "x.scn").string() + ": cannot be made: " + not_found);
 }
 
 TEST_F(RecordFolder, TheLinesAreAScenarioWithTheSessionsTimesAndChanges) {
@@ -385,18 +391,19 @@ TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
     EXPECT_EQ(read_text(dir / replaced), "another file\n");
 }
 
-// The live devices feeding a recorder.
+// The live devices feeding a recorder through the live session.
 struct LiveRecording : RecordFolder {
     sdl::testing::SdlRig rig;
     std::optional<sdl::testing::VirtualStick> stick{std::in_place};
     sdl::SdlDevices devices{rig.clock, nullptr};
-    std::optional<Recorder> recorder;
+    std::optional<session::LiveSession> live;
 
     void SetUp() override { start_recording(); }
+    void TearDown() override { devices.watch(nullptr); }
     void start_recording() {
-        recorder.emplace(make(file));
-        recorder->begin(rig.clock.day_time_us(0));
-        devices.record_to(&*recorder);
+        live.emplace(make(file), false);
+        live->begin(rig.clock.day_time_us(0));
+        devices.watch(&*live);
     }
     // The scenario's time 0 on the day-time line: the start cut to the hundredth.
     std::int64_t recorder_origin() const {
@@ -405,8 +412,9 @@ struct LiveRecording : RecordFolder {
     }
     std::int64_t day_now() const { return rig.clock.day_time_us(rig.clock.now_us()); }
     Scenario finish() {
-        EXPECT_TRUE(recorder->finish(day_now()));
-        recorder.reset();
+        devices.watch(nullptr);
+        EXPECT_TRUE(live->finish(day_now()));
+        live.reset();
         return parsed(read_text(file));
     }
 };

@@ -1,7 +1,6 @@
 // axisprobe-replay: runs a scenario headless on the scripted platform and writes snapshots
 // and, when asked, the session's report.
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -13,18 +12,22 @@
 
 #include "harness/run.h"
 #include "harness/run_output.h"
-#include "harness/run_report.h"
-#include "harness/scenario.h"
+#include "harness/scenario_file.h"
 #include "output_folder/output_folder.h"
 #include "replay/arguments.h"
 #include "replay/run_watch.h"
+#include "report/report_feed.h"
 #include "report_files/report_files.h"
+#include "scenario/reader.h"
 #include "system/system.h"
 
 namespace {
 
 using namespace axisprobe::replay;
 using namespace axisprobe::harness;
+using axisprobe::scenario::Scenario;
+using axisprobe::scenario::ScenarioError;
+using axisprobe::scenario::parse_scenario;
 using axisprobe::session::OutputError;
 using axisprobe::session::OutputFile;
 using axisprobe::session::OutputFolder;
@@ -37,7 +40,7 @@ int print(const Outcome& outcome) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
         std::fflush(stdout) != 0) {
         std::cerr << "axisprobe-replay: cannot write to standard output: "
-                  << (errno != 0 ? std::strerror(errno) : "write error") << "\n";
+                  << (errno != 0 ? axisprobe::system::error_text(errno) : "write error") << "\n";
         return status_failed;
     }
     return outcome.status;
@@ -65,7 +68,7 @@ int replay(const Arguments& args) {
     try {
         const OutputFolder out(args.out, replay_folder_rules());
         OutputFile events_log(out, "events.log");
-        std::optional<ReportFeed> report;
+        std::optional<axisprobe::report::ReportFeed> report;
         RunHooks hooks;
         hooks.snapshot = [&](const Snapshot& snap) {
             write_snapshot(out, snap);

@@ -13,9 +13,8 @@
 #include "machine/button_latch.h"
 #include "machine/device_model.h"
 #include "machine/devices.h"
-#include "machine/scenario_time.h"
 #include "machine/type_ahead.h"
-#include "scripted/script.h"
+#include "scenario/scenario.h"
 
 namespace axisprobe::scripted {
 
@@ -26,27 +25,15 @@ struct ScenarioEnd {};
 // of a snapshot's handler for the same reason; like ScenarioEnd it reaches the runner.
 struct RunStopped {};
 
-// Told what the devices see, as it happens: every read of axis 0 or 1 with the virtual time
-// it was made at and its count (none when the axis did not answer), and every change of a
-// fire button (0 A, 1 B) at the time the scenario gives it. Times only go forward.
-class InputListener {
-public:
-    virtual void axis_read(std::int64_t t_us, int axis, std::optional<std::int16_t> count) = 0;
-    virtual void button_changed(std::int64_t t_us, int button, bool down) = 0;
-
-protected:
-    ~InputListener() = default;
-};
-
 class ScriptedDevices final : public Devices {
 public:
     // Follows the scenario's events where they are, without a copy: the scenario must
     // outlive the devices.
-    explicit ScriptedDevices(const Scenario& scenario);
+    explicit ScriptedDevices(const scenario::Scenario& scenario);
     // Takes the events with it.
-    explicit ScriptedDevices(Scenario&& scenario);
+    explicit ScriptedDevices(scenario::Scenario&& scenario);
     // A const temporary can be neither followed (it dies first) nor taken.
-    explicit ScriptedDevices(const Scenario&& scenario) = delete;
+    explicit ScriptedDevices(const scenario::Scenario&& scenario) = delete;
     ScriptedDevices(const ScriptedDevices&) = delete;
     ScriptedDevices& operator=(const ScriptedDevices&) = delete;
 
@@ -78,15 +65,17 @@ public:
     // answers false, the call throws RunStopped. It rides on the stop that events and the
     // end already make, so a call costs nothing more.
     void on_watch(std::int64_t every_us, std::function<bool()> watch);
-    // Tells the listener (which must outlive the devices, or be replaced by nullptr) what
-    // the devices see from now on; without one a read costs a single test more.
-    void on_input(InputListener* listener) { input_ = listener; }
+    // Tells the watcher (which must outlive the devices, or be replaced by nullptr) what
+    // the devices see from now on, at its virtual time: every read of axis 0 or 1 and every
+    // change of a fire button at the time the scenario gives it. Without one a read costs
+    // a single test more.
+    void on_input(DeviceWatcher* watcher) { input_ = watcher; }
 
 private:
     struct Axis {
         bool answering = false;
         std::int16_t count = 0;
-        const AxisCounts* counts = nullptr;  // what the next reads return; the last holds
+        const scenario::AxisCounts* counts = nullptr;  // the next reads' counts; the last holds
         std::size_t next = 0;
     };
 
@@ -97,16 +86,16 @@ private:
         }
     }
     void apply_due_events();
-    void apply(const Event& event);
+    void apply(const scenario::Event& event);
     void wait_for_speaker();
     // The time of day of the virtual clock, in microseconds since the start's midnight.
     std::int64_t absolute_us() const { return clock_start_us_ + now_us_; }
 
-    Costs costs_;
+    scenario::Costs costs_;
     std::int64_t clock_start_us_;
     std::int64_t end_us_;
-    std::vector<Event> owned_events_;  // empty unless the scenario was handed over
-    const std::vector<Event>& events_;
+    std::vector<scenario::Event> owned_events_;  // empty unless the scenario was handed over
+    const std::vector<scenario::Event>& events_;
     std::size_t next_event_ = 0;
 
     std::int64_t now_us_ = 0;
@@ -126,7 +115,7 @@ private:
     std::function<bool()> watch_;
     std::int64_t watch_every_us_ = 0;
     std::int64_t next_watch_us_ = 0;
-    InputListener* input_ = nullptr;
+    DeviceWatcher* input_ = nullptr;
 };
 
 }  // namespace axisprobe::scripted

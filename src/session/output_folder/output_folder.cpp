@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -23,7 +22,7 @@ namespace {
 constexpr std::string_view temporary_suffix = ".part";
 constexpr std::size_t buffer_size = 64 * 1024;
 
-std::string reason(int error) { return std::strerror(error); }
+std::string reason(int error) { return system::error_text(error); }
 
 bool is_temporary(std::string_view name) {
     return name.size() > temporary_suffix.size() + 1 && name[0] == '.' &&

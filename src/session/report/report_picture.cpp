@@ -6,7 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "report/canvas.h"
+#include "machine/canvas.h"
+#include "machine/palette.h"
 #include "report/decimal_text.h"
 #include "report/report_text.h"
 #include "report/verdicts.h"
@@ -15,21 +16,8 @@ namespace axisprobe::report {
 
 namespace {
 
-// The sixteen colours by name (machine/palette.h has their values); X and Y in the
-// monitor's own colours.
-constexpr int black = 0;
-constexpr int blue = 1;
-constexpr int cyan = 3;
-constexpr int red = 4;
-constexpr int light_grey = 7;
-constexpr int dark_grey = 8;
-constexpr int light_blue = 9;
-constexpr int light_green = 10;
-constexpr int light_cyan = 11;
-constexpr int light_red = 12;
-constexpr int light_magenta = 13;
-constexpr int yellow = 14;
-constexpr int white = 15;
+using namespace colour;
+// X and Y in the monitor's own colours.
 constexpr std::array<int, 2> axis_colour = {light_cyan, light_red};
 // The strips in the dark forms of the same colours, so that a gap's yellow stands out.
 constexpr std::array<int, 2> strip_colour = {cyan, red};
