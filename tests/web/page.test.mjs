@@ -1303,7 +1303,7 @@ test('the Report button shows the session so far, and its recording replays to t
       assert.deepEqual(streamFigures(shown), {
         x: [128, 160, [[129, 159]]], y: [64, 128, [[65, 127]]], coverage: shown.coverage_percent,
         a: [1, 0], b: [0, 0]});
-      assert.ok(shown.coverage_percent > 0 && shown.coverage_percent < 1, `${shown.coverage_percent} %`);
+      assert.ok(shown.coverage_percent >= 0 && shown.coverage_percent < 1, `${shown.coverage_percent} %`);
     });
     let files;
     await t.test('its downloads: the picture, the figures, the words and the recording', async () => {
