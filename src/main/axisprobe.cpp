@@ -5,6 +5,7 @@
 // asked for are made of the session either way.
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,15 +19,15 @@
 #include "machine/screen.h"
 #include "record/recorder.h"
 #include "report_files/live_report.h"
+#include "system/error_boxes.h"
 #include "system/system.h"
 #include "terminal/terminal_devices.h"
 #include "terminal/terminal_display.h"
 
 #ifdef AXISPROBE_HAVE_SDL
-#include <optional>
-
 #include "sdl/joystick_list.h"
 #include "sdl/live_clock.h"
+#include "sdl/message_box.h"
 #include "sdl/sdl_devices.h"
 #include "sdl/sdl_display.h"
 #include "sdl/sdl_library.h"
@@ -206,6 +207,16 @@ int main(int argc, char** argv) {
     // Windows the program has a window and no console: it writes to the one it was
     // started from.
     axisprobe::system::start_program(axisprobe::system::Console::parent);
+    // With neither a console nor a file for standard error (started from Explorer), what
+    // it says is shown in message boxes instead.
+    std::optional<axisprobe::system::ErrorBoxes> boxes;
+#ifdef AXISPROBE_HAVE_SDL
+    if (!axisprobe::system::errors_seen()) {
+        boxes.emplace([](const std::string& text, axisprobe::system::BoxKind kind) {
+            axisprobe::sdl::show_message_box(text, kind == axisprobe::system::BoxKind::waits);
+        });
+    }
+#endif
     return axisprobe::live::run_to_the_end("axisprobe", std::cerr, [&] {
         return start(axisprobe::system::arguments(argc, argv));
     });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "machine/palette.h"
+#include "system/error_boxes.h"
 
 namespace axisprobe::sdl {
 
@@ -130,9 +131,14 @@ SdlDisplay::SdlDisplay(const LiveClock& clock) : clock_(clock) {
     SDL_SetWindowMinimumSize(window_, frame_width / 2, frame_height / 2);
     shown_.assign(static_cast<std::size_t>(frame_width) * frame_height, 0);
     update_refresh();
+    // Messages shown in boxes (no console) come at once from here on, the session going on.
+    system::ErrorBoxes::session_begins();
 }
 
-SdlDisplay::~SdlDisplay() { SDL_DestroyWindow(window_); }
+SdlDisplay::~SdlDisplay() {
+    system::ErrorBoxes::session_ends();
+    SDL_DestroyWindow(window_);
+}
 
 void SdlDisplay::set_title(std::string_view title) {
     const std::string wanted(title);
