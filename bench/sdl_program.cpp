@@ -23,6 +23,7 @@ int main() { return 0; }
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ int main() { return 0; }
 #include "cpu_use.h"
 #include "machine/frame.h"
 #include "machine/screen.h"
+#include "live_session/live_session.h"
 #include "report_files/live_report.h"
 #include "sdl/live_clock.h"
 #include "sdl/sdl_devices.h"
@@ -207,18 +209,24 @@ private:
         });
         refresh_interval_us_ = display.refresh_interval_us();
         sdl::SdlDevices devices(clock_, &display);
-        std::optional<report::LiveReport> report;
+        std::optional<session::LiveSession> live;
         if (!report_folder_.empty()) {
-            report.emplace(report_folder_);
-            report->begin(devices.day_time_us(clock_.now_us()));
-            devices.report_to(&*report);
+            auto folder = std::make_shared<report::LiveReport>(report_folder_.string());
+            live.emplace(std::nullopt, true, [folder](const report::Figures& figures) {
+                return folder->write(figures);
+            });
+            live->begin(devices.day_time_us(clock_.now_us()));
+            devices.watch(&*live);
         }
         devices_ = &devices;
         started_ = true;
         run_program(screen, devices, this);
         devices_ = nullptr;
-        if (report && !report->finish(devices.day_time_us(clock_.now_us()))) {
-            std::fprintf(stderr, "bench_sdl_program: %s\n", report->failure().c_str());
+        devices.watch(nullptr);
+        if (live && !live->finish(devices.day_time_us(clock_.now_us()))) {
+            for (const std::string& line : live->failure_lines()) {
+                std::fprintf(stderr, "bench_sdl_program: %s\n", line.c_str());
+            }
         }
         if (stick_ != nullptr) {
             SDL_JoystickClose(stick_);

@@ -25,7 +25,7 @@ add_executable(test_sdl_windows)
 foreach(suite choosing latch record joystick keyboard devices)
     target_sources(test_sdl_windows PRIVATE ${PROJECT_SOURCE_DIR}/tests/sdl/${suite}_test.cpp)
 endforeach()
-target_link_libraries(test_sdl_windows PRIVATE sdl harness system GTest::gtest_main
+target_link_libraries(test_sdl_windows PRIVATE sdl live_session harness system GTest::gtest_main
     axisprobe_warnings)
 
 # As on Linux, each program compiles its files as one, but for the keyboard's, whose

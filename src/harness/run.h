@@ -10,15 +10,11 @@
 #include "harness/scenario.h"
 
 namespace axisprobe {
+class DeviceWatcher;
 class Screen;
-}
-namespace axisprobe::scripted {
-class InputListener;
-}
+}  // namespace axisprobe
 
 namespace axisprobe::harness {
-
-using scripted::InputListener;
 
 struct Snapshot {
     std::string name;
@@ -51,7 +47,7 @@ struct RunHooks {
     std::function<bool(std::int64_t now_us)> keep_going;
     std::int64_t watch_every_us = 100'000;
     // Told every axis read and button change of the run (it must outlive the run).
-    InputListener* input = nullptr;
+    DeviceWatcher* input = nullptr;
 };
 
 // Keeps every snapshot and the events.log in the result.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "machine/faults.h"
 #include "machine/key_string.h"
@@ -33,6 +34,26 @@ public:
 
     // Told by the fault handler of every fault it receives, for platforms that log them.
     virtual void fault_seen(FaultKind /*kind*/) {}
+};
+
+// Told what a device stream takes in, as it happens, each at its time: microseconds on a
+// line that only goes forward (the live devices' day-time line, a scripted run's virtual
+// time). Every call does nothing unless overridden, so a watcher takes only what it needs
+// and a new kind of input is one more call here.
+class DeviceWatcher {
+public:
+    virtual ~DeviceWatcher() = default;
+    // A key the type-ahead took (one that found it full never reaches the program).
+    virtual void key_taken(std::int64_t /*t_us*/, KeyString /*key*/) {}
+    // The count an axis answered with at a read, or nothing when it did not answer.
+    virtual void axis_answered(std::int64_t /*t_us*/, int /*axis*/,
+                               std::optional<std::int16_t> /*count*/) {}
+    // A fire button's state (0 A, 1 B) as the latch is told it: at a change, and both at
+    // the watch's start.
+    virtual void button_set(std::int64_t /*t_us*/, int /*button*/, bool /*down*/) {}
+    // The time at a device call of the live devices, after what it took in: what a
+    // watcher does by the clock (a recorder's writes) follows it.
+    virtual void time_passed(std::int64_t /*t_us*/) {}
 };
 
 }  // namespace axisprobe

@@ -29,7 +29,7 @@ bool LiveDevices::take_key(KeyString key) {
     return true;
 }
 
-void LiveDevices::watch(LiveWatcher* watcher) {
+void LiveDevices::watch(DeviceWatcher* watcher) {
     watcher_ = watcher;
     if (watcher_ != nullptr) {
         const std::int64_t now = day_time_us(host_.now_us());
@@ -60,6 +60,9 @@ void LiveDevices::service(std::int64_t max_age_us, bool fresh_stick) {
         }
     }
     stick_ = reading;
+    if (watcher_ != nullptr) {
+        watcher_->time_passed(intake_day_us_);
+    }
 }
 
 void LiveDevices::idle_wait() {

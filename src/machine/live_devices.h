@@ -52,18 +52,6 @@ public:
     virtual std::int64_t time_of_day_us() = 0;
 };
 
-// Told what the devices take in, at its instant on the day-time line (a recorder).
-class LiveWatcher {
-public:
-    virtual ~LiveWatcher() = default;
-    // A key the type-ahead took (one that found it full never reaches the program).
-    virtual void key_taken(std::int64_t day_us, KeyString key) = 0;
-    // The count an axis answered with at a read, or nothing when it did not answer.
-    virtual void axis_answered(std::int64_t day_us, int axis, std::optional<std::int16_t> count) = 0;
-    // A button's state as the latch is told it: at a change, and both at the watch's start.
-    virtual void button_set(std::int64_t day_us, int button, bool down) = 0;
-};
-
 // What differs between the hosts' clocks and idle waits.
 struct LiveTiming {
     // The port's wait sleeps until a stretch before its deadline and spins the rest; the
@@ -103,9 +91,9 @@ public:
     // when the buffer was full and the key is dropped.
     bool take_key(KeyString key);
 
-    // From now on the watcher is told what is taken in, the buttons' states at once; null
-    // stops it.
-    void watch(LiveWatcher* watcher);
+    // From now on the watcher is told what is taken in, on the day-time line, the buttons'
+    // states at once, and the time at every call; null stops it.
+    void watch(DeviceWatcher* watcher);
 
     std::int64_t day_time_us(std::int64_t host_us) const { return day_start_us_ + host_us; }
     // The stretch the port's wait spins now, learnt from its sleeps so far.
@@ -132,7 +120,7 @@ private:
     bool asked_once_ = false;
     std::int64_t intake_day_us_ = 0;
     std::int64_t sounding_until_us_ = 0;
-    LiveWatcher* watcher_ = nullptr;
+    DeviceWatcher* watcher_ = nullptr;
 };
 
 }  // namespace axisprobe

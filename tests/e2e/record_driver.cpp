@@ -1,4 +1,4 @@
-// record-driver: the live program run as axisprobe runs it, in a window, with its session
+// record-driver: the live program run by axisprobe's own window run, with its session
 // recorded (and its report written, when asked), and with an SDL virtual joystick (two
 // axes, two buttons) that the end-to-end test moves: a real stick cannot be had on a test
 // machine.
@@ -24,19 +24,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <variant>
 
 #include "app/program.h"
+#include "desktop/session_files.h"
+#include "desktop/window_run.h"
 #include "machine/devices.h"
-#include "machine/escaped_text.h"
 #include "machine/key_names.h"
 #include "machine/screen.h"
-#include "record/recorder.h"
-#include "report_files/live_report.h"
-#include "sdl/live_clock.h"
-#include "sdl/sdl_devices.h"
-#include "sdl/sdl_display.h"
-#include "sdl/sdl_library.h"
 
 namespace {
 
@@ -119,74 +113,38 @@ void follow_commands(SDL_Joystick* stick) {
 }
 
 int run(const std::string& path, const std::string& report_folder) {
-    std::optional<report::LiveReport> report;
-    if (!report_folder.empty()) {
-        try {
-            report.emplace(report_folder);
-        } catch (const session::OutputError& refused) {
-            std::cerr << "record-driver: --report: " << refused.what() << "\n";
-            return 2;
-        }
-    }
-    std::variant<record::Recorder, std::string> made = record::Recorder::create(path);
-    if (const auto* refused = std::get_if<std::string>(&made)) {
-        std::cerr << "record-driver: " << *refused << "\n";
+    std::optional<session::LiveSession> session;
+    if (!desktop::open_session(session, path, report_folder, "record-driver", std::cerr)) {
         return 2;
     }
-    record::Recorder& recorder = std::get<record::Recorder>(made);
-    recorder.tell_failure_to([](const std::string& line) {
-        std::cerr << "record-driver: " << line << std::endl;
-    });
-
-    sdl::SdlLibrary library;
-    if (!library.visible_display()) {
+    desktop::WindowRun window;
+    window.session = &*session;
+    window.prepare = [] {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = 2;
+        desc.nbuttons = 2;
+        desc.name = "worn test stick";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        SDL_Joystick* stick = index < 0 ? nullptr : SDL_JoystickOpen(index);
+        if (stick == nullptr) {
+            std::cerr << "record-driver: no virtual joystick: " << SDL_GetError() << "\n";
+            return false;
+        }
+        std::thread(follow_commands, stick).detach();
+        return true;
+    };
+    window.program = [](Screen& screen, Devices& devices) {
+        Watch watch(devices);
+        return run_program(screen, watch);
+    };
+    const std::optional<int> status = desktop::run_in_window(window, "record-driver", std::cerr);
+    if (!status) {
         std::cerr << "record-driver: no display\n";
         return 1;
     }
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = 2;
-    desc.nbuttons = 2;
-    desc.name = "worn test stick";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    SDL_Joystick* stick = index < 0 ? nullptr : SDL_JoystickOpen(index);
-    if (stick == nullptr) {
-        std::cerr << "record-driver: no virtual joystick: " << SDL_GetError() << "\n";
-        return 1;
-    }
-    std::thread(follow_commands, stick).detach();
-
-    sdl::LiveClock clock;
-    std::optional<sdl::SdlDisplay> display;
-    try {
-        display.emplace(clock);
-    } catch (const sdl::DisplayUnavailable& failure) {
-        std::cerr << "record-driver: no window (" << failure.what() << ")\n";
-        return 1;
-    }
-    Screen screen(*display);
-    display->attach(screen);
-    sdl::SdlDevices devices(clock, &*display);
-    Watch watch(devices);
-    const std::int64_t start_day_us = clock.day_time_us(clock.now_us());
-    recorder.begin(start_day_us);
-    devices.record_to(&recorder);
-    if (report) {
-        report->begin(start_day_us);
-        devices.report_to(&*report);
-    }
-    const int status = run_program(screen, watch);
-    const std::int64_t end_day_us = clock.day_time_us(clock.now_us());
-    const bool recorded = recorder.finish(end_day_us);
-    const bool reported = !report || report->finish(end_day_us);
-    if (!recorded) {
-        std::cerr << "record-driver: " << escaped(path) << ": " << recorder.failure() << "\n";
-    }
-    if (!reported) {
-        std::cerr << "record-driver: the report is incomplete: " << report->failure() << "\n";
-    }
-    return recorded && reported ? status : 1;
+    return desktop::session_whole(*session, "record-driver", std::cerr) ? *status : 1;
 }
 
 }  // namespace

@@ -360,7 +360,7 @@ TEST(LivePump, TheWindowSystemIsAskedAtMostEveryTwoMillisecondsAndLessWhenIdle) 
     }
 }
 
-struct WatchLog final : LiveWatcher {
+struct WatchLog final : DeviceWatcher {
     std::vector<std::pair<std::int64_t, KeyString>> keys;
     std::vector<std::tuple<std::int64_t, int, std::optional<std::int16_t>>> axes;
     std::vector<std::tuple<std::int64_t, int, bool>> buttons;

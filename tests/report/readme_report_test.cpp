@@ -10,7 +10,7 @@
 
 #include "../support/golden.h"
 #include "harness/run.h"
-#include "harness/run_report.h"
+#include "report/report_feed.h"
 #include "harness/scenario.h"
 #include "report/report_picture.h"
 #include "report/report_text.h"
@@ -28,7 +28,7 @@ TEST(ReadmeReport, TheWornSticksWordsAndPictureAreTheGoldens) {
     ASSERT_TRUE(std::holds_alternative<scripted::Scenario>(parsed))
         << std::get<harness::ScenarioError>(parsed).message;
 
-    harness::ReportFeed feed;
+    report::ReportFeed feed;
     harness::RunHooks hooks;
     hooks.input = &feed;
     const harness::RunResult run =

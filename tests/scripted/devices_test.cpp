@@ -242,24 +242,24 @@ TEST(ScriptedDevices, ALogSinkTakesEveryLineAndMemoryKeepsNone) {
     EXPECT_EQ(d.events_log(), "0.000000 first\n");
 }
 
-// What an input listener is told, as one line each: "t axis count" or "t button state".
-struct Told final : InputListener {
+// What a watcher is told, as one line each: "t axis count" or "t button state".
+struct Told final : DeviceWatcher {
     std::vector<std::string> lines;
-    void axis_read(std::int64_t t_us, int axis, std::optional<std::int16_t> count) override {
+    void axis_answered(std::int64_t t_us, int axis, std::optional<std::int16_t> count) override {
         lines.push_back(std::to_string(t_us) + " " + "xy"[axis] + " " +
                         (count ? std::to_string(*count) : "silent"));
     }
-    void button_changed(std::int64_t t_us, int button, bool down) override {
+    void button_set(std::int64_t t_us, int button, bool down) override {
         lines.push_back(std::to_string(t_us) + " " + "ab"[button] + " " + (down ? "down" : "up"));
     }
 };
 
-TEST(ScriptedDevices, TheInputListenerIsToldEveryReadAndEveryChangeAtItsTime) {
+TEST(ScriptedDevices, TheWatcherIsToldEveryReadAndEveryChangeAtItsTime) {
     ScriptedDevices d(scenario("at 0.003 axis x 10\nat 0.003 axis y seq 20 21\n"
                                "at 0.0031 button a down\nat 0.0032 button a down\n"
                                "at 0.0033 button b up\nat 0.0034 button a up\n"
                                "at 0.006 axis y silent\n"));
-    d.read_axis(0);  // before the listener: not told
+    d.read_axis(0);  // before the watcher: not told
     Told told;
     d.on_input(&told);
     d.read_axis(1);         // at 1200

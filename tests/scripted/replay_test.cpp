@@ -30,7 +30,7 @@
 
 #include "../report/json_reader.h"
 #include "harness/run.h"
-#include "harness/run_report.h"
+#include "report/report_feed.h"
 #include "picture/png_image.h"
 #include "report/report_json.h"
 #include "report/report_picture.h"
@@ -784,7 +784,7 @@ TEST_F(Replay, TheReportsThreeFilesAreWholeAndAgree) {
     const std::string text = read(scenario);
     auto parsed = parse_scenario(text, scenario.string());
     ASSERT_TRUE(std::holds_alternative<Scenario>(parsed));
-    ReportFeed feed;
+    report::ReportFeed feed;
     RunHooks hooks;
     hooks.input = &feed;
     const RunResult run = run_scenario(std::get<Scenario>(parsed), hooks);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "harness/scenario.h"
+#include "live_session/live_session.h"
 #include "machine/clock_tick.h"
 #include "machine/escaped_text.h"
 #include "record/recorder.h"
@@ -390,18 +391,19 @@ TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
     EXPECT_EQ(read_text(dir / replaced), "another file\n");
 }
 
-// The live devices feeding a recorder.
+// The live devices feeding a recorder through the live session.
 struct LiveRecording : RecordFolder {
     sdl::testing::SdlRig rig;
     std::optional<sdl::testing::VirtualStick> stick{std::in_place};
     sdl::SdlDevices devices{rig.clock, nullptr};
-    std::optional<Recorder> recorder;
+    std::optional<session::LiveSession> live;
 
     void SetUp() override { start_recording(); }
+    void TearDown() override { devices.watch(nullptr); }
     void start_recording() {
-        recorder.emplace(make(file));
-        recorder->begin(rig.clock.day_time_us(0));
-        devices.record_to(&*recorder);
+        live.emplace(make(file), false);
+        live->begin(rig.clock.day_time_us(0));
+        devices.watch(&*live);
     }
     // The scenario's time 0 on the day-time line: the start cut to the hundredth.
     std::int64_t recorder_origin() const {
@@ -410,8 +412,9 @@ struct LiveRecording : RecordFolder {
     }
     std::int64_t day_now() const { return rig.clock.day_time_us(rig.clock.now_us()); }
     Scenario finish() {
-        EXPECT_TRUE(recorder->finish(day_now()));
-        recorder.reset();
+        devices.watch(nullptr);
+        EXPECT_TRUE(live->finish(day_now()));
+        live.reset();
         return parsed(read_text(file));
     }
 };

@@ -96,7 +96,7 @@ after(async () => {
 
 // What the page is given before its own scripts run, in the page: fake pads in place of
 // navigator.getGamepads (window.fakePads, the first also window.fakePad; window.padPlugged;
-// window.padsThrow, an error the list throws), a fake audio context whose tones and states
+// window.padsThrow, an error the list throws; window.padsFlaky), a fake audio context whose tones and states
 // the test reads (window.tones, window.audioLog), and what became of each key's default
 // action (window.keysPrevented).
 function preload({pad, pads, fakeAudio, touch}) {
@@ -109,9 +109,13 @@ function preload({pad, pads, fakeAudio, touch}) {
   window.fakePad = window.fakePads[0];
   window.padPlugged = pad;
   window.padsThrow = null;
+  // Every padsFlaky-th read of the list throws, when set.
+  window.padsFlaky = 0;
+  let reads = 0;
   if (pad !== null) {
     navigator.getGamepads = () => {
       if (window.padsThrow) throw window.padsThrow;
+      if (window.padsFlaky && ++reads % window.padsFlaky === 0) throw new Error('flaky (test)');
       return window.padPlugged ? window.fakePads.slice() : window.fakePads.map(() => null);
     };
   }
@@ -349,7 +353,7 @@ test('the page runs the program from its title to its end, and starts it again',
     assert.equal(painted, false, 'the canvas still holds a picture');
   });
   await t.test('"Start again" shows the title again', async () => {
-    await page.click('#restart');
+    await Promise.all([page.waitForNavigation({timeout: patience_ms}), page.click('#restart')]);
     await expectPicture(page, 'title.png');
     assert.equal(await page.$eval('#ended', e => e.hidden), true);
   });
@@ -558,6 +562,56 @@ test('a getGamepads that throws is no pads, said, and the program goes on', {tim
   await page.evaluate(() => { window.padsThrow = null; });
   await rowMatches(page, 18, /Measured Value : 160 /);
   await page.waitForSelector('#failure[hidden]', {timeout: patience_ms});
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a read that fails now and then, a pad whose getter throws, a new pad in the same slot',
+     {timeout}, async t => {
+  const pads = [{id: 'Broken pad (test)', mapping: '', axes: 2, buttons: 2},
+                {id: 'Good pad (test)', mapping: 'standard', axes: 4, buttons: 17}];
+  const {page, problems} = await openPage({pads});
+  await page.evaluate(() => {
+    Object.defineProperty(window.fakePads[0], 'axes', {get() { throw new Error('no axes (test)'); }});
+    window.fakePads[1].axes = [0.25, -0.5, 0, 0];
+  });
+  await showing(page, 'hit any key');
+  await page.keyboard.press('Enter');
+  await monitorRunning(page);
+  await t.test('the pad whose axes throw is none: the other feeds the program', async () => {
+    await rowMatches(page, 18, /Measured Value : 160 /);
+    assert.match(await page.$eval('#devices-feed', e => e.textContent), /^Pad 1 "Good pad \(test\)"/);
+  });
+  await t.test('one read in three failing changes nothing the user sees', async () => {
+    await page.evaluate(() => {
+      window.seenChanges = [];
+      new MutationObserver(changes => changes.forEach(c => window.seenChanges.push(
+        (c.target.id || c.target.parentNode.id) + ' ' + c.type))).observe(document.body,
+        {subtree: true, childList: true, attributes: true, characterData: true});
+      window.padsFlaky = 3;
+    });
+    // Two seconds of reads, hundreds of them, while the monitor goes on reading the pad.
+    const end = Date.now() + 2000;
+    while (Date.now() < end) {
+      assert.match(row(await screenText(page), 18), /Measured Value : 160 /);
+      await new Promise(resolve => setTimeout(resolve, 100));
+    }
+    const seen = await page.evaluate(() => {
+      window.padsFlaky = 0;
+      return window.seenChanges.filter(c => /^(failure|pad-hint|devices-feed|screen) /.test(c));
+    });
+    assert.deepEqual(seen, []);
+    assert.equal(await failureShown(page), false);
+  });
+  await t.test('a new pad in the same slot is the one the feed line names', async () => {
+    await page.evaluate(() => {
+      const pad = window.fakePads[1];
+      window.fakePads[1] = {...pad, id: 'Other pad (test)', axes: [0.25, -0.5, 0, 0],
+                            buttons: pad.buttons.slice()};
+    });
+    await page.waitForFunction(() => /^Pad 1 "Other pad \(test\)"/.test(
+      document.getElementById('devices-feed').textContent), {timeout: patience_ms});
+  });
   assert.deepEqual(problems, []);
   await page.close();
 });

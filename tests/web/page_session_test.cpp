@@ -18,15 +18,32 @@
 
 #include "fake_browser.h"
 #include "harness/scenario.h"
+#include "live_session/live_session.h"
+#include "report/report_json.h"
 #include "report/report_picture.h"
-#include "web/page_session.h"
+#include "report/report_text.h"
+#include "web/canvas_picture.h"
 #include "web/web_devices.h"
 
 namespace axisprobe::web {
 namespace {
 
 namespace fs = std::filesystem;
+using session::LiveSession;
 using testing::fake_browser;
+
+// What the page shows of the session so far.
+struct Report {
+    std::string json;
+    std::string text;
+    std::vector<std::uint8_t> rgba;
+    std::string recording_end;
+};
+Report report_of(LiveSession& session, std::int64_t day_us) {
+    const LiveSession::SoFar so_far = session.report_so_far(day_us);
+    return {report::report_json(so_far.figures), report::report_text(so_far.figures),
+            rgba_of(report::report_picture(so_far.figures)), so_far.recording_end};
+}
 
 std::string read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,8 +73,8 @@ std::vector<std::string> axis_lines(const scripted::Scenario& s) {
 }
 
 // Tells the session what the devices take in, and keeps the instants of the axis reads.
-struct Spy final : LiveWatcher {
-    explicit Spy(PageSession& s) : session(s) {}
+struct Spy final : DeviceWatcher {
+    explicit Spy(LiveSession& s) : session(s) {}
     void key_taken(std::int64_t day_us, KeyString key) override { session.key_taken(day_us, key); }
     void axis_answered(std::int64_t day_us, int axis, std::optional<std::int16_t> count) override {
         reads_day_us.push_back(day_us);
@@ -66,7 +83,8 @@ struct Spy final : LiveWatcher {
     void button_set(std::int64_t day_us, int button, bool down) override {
         session.button_set(day_us, button, down);
     }
-    PageSession& session;
+    void time_passed(std::int64_t day_us) override { session.time_passed(day_us); }
+    LiveSession& session;
     std::vector<std::int64_t> reads_day_us;
 };
 
@@ -79,7 +97,8 @@ struct PageSessionTest : ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         devices = std::make_unique<WebDevices>(nullptr, nullptr);
-        session.emplace(file.string(), devices->day_now_us());
+        session.emplace(file.string());
+        session->begin(devices->day_now_us());
         spy = std::make_unique<Spy>(*session);
         devices->watch(spy.get());
     }
@@ -101,7 +120,7 @@ struct PageSessionTest : ::testing::Test {
                    ("axisprobe-page-session-" + std::to_string(::getpid()));
     fs::path file = dir / "session.scn";
     std::unique_ptr<WebDevices> devices;
-    std::optional<PageSession> session;
+    std::optional<LiveSession> session;
     std::unique_ptr<Spy> spy;
 };
 
@@ -110,7 +129,7 @@ TEST_F(PageSessionTest, TheReportAndTheRecordingSoFarAreTheSessionUpToThen) {
     fake_browser().reading.axes = {0.25, -0.5};  // 160, 64
     read_for(500'000);
     const std::int64_t asked_us = devices->day_now_us();
-    const PageSession::Report report = session->report(asked_us);
+    const Report report = report_of(*session, asked_us);
 
     EXPECT_NE(report.json.find("\"gaps\": [[129, 159]]"), std::string::npos) << report.json;
     EXPECT_NE(report.text.find("129"), std::string::npos) << report.text;
@@ -126,7 +145,7 @@ TEST_F(PageSessionTest, TheReportAndTheRecordingSoFarAreTheSessionUpToThen) {
     // The session goes on, recorded after what the copy held; a later report holds it.
     fake_browser().reading.axes = {0.0, 0.0};
     read_for(100'000);
-    const PageSession::Report later = session->report(devices->day_now_us());
+    const Report later = report_of(*session, devices->day_now_us());
     EXPECT_EQ(axis_lines(parsed(read_text(file) + later.recording_end)),
               (std::vector<std::string>{"x 128 160 128", "y 128 64 128"}));
     EXPECT_FALSE(session->finished());
@@ -144,7 +163,7 @@ TEST_F(PageSessionTest, AReportAskedWhileTheProgramSleepsIsNeverAheadOfWhatFollo
     std::vector<Asked> asked;
     fake_browser().during_sleep = [&] {
         asked.push_back({devices->day_now_us(), spy->reads_day_us.size()});
-        session->report(asked.back().day_us);
+        session->report_so_far(asked.back().day_us);
         if (asked.size() == 5) {
             fake_browser().reading.axes = {0.25, 0.0};  // X 160
         }
@@ -159,7 +178,7 @@ TEST_F(PageSessionTest, AReportAskedWhileTheProgramSleepsIsNeverAheadOfWhatFollo
     }
     // The move is recorded at the instant of the read that saw it.
     const scripted::Scenario s =
-        parsed(read_text(file) + session->report(devices->day_now_us()).recording_end);
+        parsed(read_text(file) + session->report_so_far(devices->day_now_us()).recording_end);
     ASSERT_EQ(axis_lines(s), (std::vector<std::string>{"x 128 160", "y 128"}));
     const std::int64_t moved_us = s.events.back().time_us + s.clock_start_us;
     EXPECT_NE(std::find(reads.begin(), reads.end(), moved_us), reads.end());
@@ -171,8 +190,8 @@ TEST_F(PageSessionTest, AfterTheEndTheReportIsTheWholeSessionsAndTheRecordingHas
     devices->watch(nullptr);
     session->finish(end_us);
     EXPECT_TRUE(session->finished());
-    const PageSession::Report first = session->report(end_us);
-    const PageSession::Report again = session->report(end_us + 60'000'000);
+    const Report first = report_of(*session, end_us);
+    const Report again = report_of(*session, end_us + 60'000'000);
     EXPECT_EQ(again.json, first.json);
     EXPECT_EQ(again.recording_end, "");
     const std::string text = read_text(file);
@@ -181,13 +200,14 @@ TEST_F(PageSessionTest, AfterTheEndTheReportIsTheWholeSessionsAndTheRecordingHas
 }
 
 TEST(PageSession, ARecordingThatCannotBeMadeLeavesTheReport) {
-    PageSession session("/no-such-folder-of-axisprobe/session.scn", 0);
+    LiveSession session("/no-such-folder-of-axisprobe/session.scn");
+    session.begin(0);
     session.axis_answered(1'000, 0, 100);
     session.axis_answered(1'000, 1, 50);
     EXPECT_EQ(session.recording_path(), "");
     EXPECT_EQ(session.recording_failure(),
               "/no-such-folder-of-axisprobe/session.scn: cannot be made: No such file or directory");
-    const PageSession::Report report = session.report(2'000'000);
+    const Report report = report_of(session, 2'000'000);
     EXPECT_NE(report.json.find("\"min\": 100"), std::string::npos) << report.json;
     EXPECT_EQ(report.recording_end, "");
 }

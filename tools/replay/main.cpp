@@ -12,7 +12,7 @@
 
 #include "harness/run.h"
 #include "harness/run_output.h"
-#include "harness/run_report.h"
+#include "report/report_feed.h"
 #include "harness/scenario.h"
 #include "output_folder/output_folder.h"
 #include "replay/arguments.h"
@@ -64,7 +64,7 @@ int replay(const Arguments& args) {
     try {
         const OutputFolder out(args.out, replay_folder_rules());
         OutputFile events_log(out, "events.log");
-        std::optional<ReportFeed> report;
+        std::optional<axisprobe::report::ReportFeed> report;
         RunHooks hooks;
         hooks.snapshot = [&](const Snapshot& snap) {
             write_snapshot(out, snap);

@@ -88,9 +88,9 @@ void ScriptedDevices::apply(const Event& event) {
     } else if (const auto* button_event = std::get_if<ButtonEvent>(&event.what)) {
         const auto b = static_cast<std::size_t>(button_event->button);
         // Every read told before this one came earlier than the event, or it would have
-        // taken effect then; so its own time keeps the listener's times going forward.
+        // taken effect then; so its own time keeps the watcher's times going forward.
         if (input_ != nullptr && buttons_down_[b] != button_event->down) {
-            input_->button_changed(event.time_us, button_event->button, button_event->down);
+            input_->button_set(event.time_us, button_event->button, button_event->down);
         }
         buttons_down_[b] = button_event->down;
         latches_[b].set(absolute_us(), button_event->down);
@@ -115,7 +115,7 @@ std::int16_t ScriptedDevices::read_axis(int axis_number) {
         }
     }
     if (input_ != nullptr) {
-        input_->axis_read(now_us_, axis_number,
+        input_->axis_answered(now_us_, axis_number,
                           axis.answering ? std::optional<std::int16_t>(axis.count) : std::nullopt);
     }
     if (costs_.read_axis_port) {

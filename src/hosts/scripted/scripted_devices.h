@@ -26,18 +26,6 @@ struct ScenarioEnd {};
 // of a snapshot's handler for the same reason; like ScenarioEnd it reaches the runner.
 struct RunStopped {};
 
-// Told what the devices see, as it happens: every read of axis 0 or 1 with the virtual time
-// it was made at and its count (none when the axis did not answer), and every change of a
-// fire button (0 A, 1 B) at the time the scenario gives it. Times only go forward.
-class InputListener {
-public:
-    virtual void axis_read(std::int64_t t_us, int axis, std::optional<std::int16_t> count) = 0;
-    virtual void button_changed(std::int64_t t_us, int button, bool down) = 0;
-
-protected:
-    ~InputListener() = default;
-};
-
 class ScriptedDevices final : public Devices {
 public:
     // Follows the scenario's events where they are, without a copy: the scenario must
@@ -78,9 +66,11 @@ public:
     // answers false, the call throws RunStopped. It rides on the stop that events and the
     // end already make, so a call costs nothing more.
     void on_watch(std::int64_t every_us, std::function<bool()> watch);
-    // Tells the listener (which must outlive the devices, or be replaced by nullptr) what
-    // the devices see from now on; without one a read costs a single test more.
-    void on_input(InputListener* listener) { input_ = listener; }
+    // Tells the watcher (which must outlive the devices, or be replaced by nullptr) what
+    // the devices see from now on, at its virtual time: every read of axis 0 or 1 and every
+    // change of a fire button at the time the scenario gives it. Without one a read costs
+    // a single test more.
+    void on_input(DeviceWatcher* watcher) { input_ = watcher; }
 
 private:
     struct Axis {
@@ -126,7 +116,7 @@ private:
     std::function<bool()> watch_;
     std::int64_t watch_every_us_ = 0;
     std::int64_t next_watch_us_ = 0;
-    InputListener* input_ = nullptr;
+    DeviceWatcher* input_ = nullptr;
 };
 
 }  // namespace axisprobe::scripted

@@ -1,12 +1,11 @@
 // The desktop's devices: SDL's event intake, the stick, the sleeps that present a due
-// picture, the speaker and the watchers: the recorder and the report.
+// picture and the speaker.
 #include "sdl/sdl_devices.h"
 
 #include <SDL.h>
 
 #include <utility>
 
-#include "record/recorder.h"
 #include "sdl/key_map.h"
 #include "sdl/sdl_display.h"
 #include "sdl/sdl_library.h"
@@ -16,39 +15,6 @@ namespace axisprobe::sdl {
 
 struct SdlDevices::Intake {
     static void handle(SdlDevices& devices, const SDL_Event& event);
-};
-
-struct SdlDevices::RecorderWatch final : LiveWatcher {
-    explicit RecorderWatch(record::Recorder& r) : recorder(r) {}
-    void key_taken(std::int64_t day_us, KeyString key) override { recorder.key(day_us, key); }
-    void axis_answered(std::int64_t day_us, int axis,
-                       std::optional<std::int16_t> count) override {
-        recorder.axis(day_us, axis, count);
-    }
-    void button_set(std::int64_t day_us, int button, bool down) override {
-        recorder.button(day_us, button, down);
-    }
-    record::Recorder& recorder;
-};
-
-// The live rules have one watcher; with a recording and a report both, this tells each.
-struct SdlDevices::BothWatch final : LiveWatcher {
-    BothWatch(LiveWatcher& a, LiveWatcher& b) : first(a), second(b) {}
-    void key_taken(std::int64_t day_us, KeyString key) override {
-        first.key_taken(day_us, key);
-        second.key_taken(day_us, key);
-    }
-    void axis_answered(std::int64_t day_us, int axis,
-                       std::optional<std::int16_t> count) override {
-        first.axis_answered(day_us, axis, count);
-        second.axis_answered(day_us, axis, count);
-    }
-    void button_set(std::int64_t day_us, int button, bool down) override {
-        first.button_set(day_us, button, down);
-        second.button_set(day_us, button, down);
-    }
-    LiveWatcher& first;
-    LiveWatcher& second;
 };
 
 SdlDevices::SdlDevices(const LiveClock& clock, SdlDisplay* display, live::DeviceChoice choice)
@@ -69,35 +35,6 @@ bool SdlDevices::audible() const { return speaker_->audible(); }
 void SdlDevices::show_stick() {
     if (display_ != nullptr) {
         display_->set_title(stick_.title());  // the window names the stick in use
-    }
-}
-
-void SdlDevices::record_to(record::Recorder* recorder) {
-    watch(nullptr);
-    both_.reset();
-    recorder_.reset();
-    if (recorder != nullptr) {
-        recorder_ = std::make_unique<RecorderWatch>(*recorder);
-    }
-    watch_again();
-}
-
-void SdlDevices::report_to(LiveWatcher* watcher) {
-    watch(nullptr);
-    both_.reset();
-    report_ = watcher;
-    watch_again();
-}
-
-void SdlDevices::watch_again() {
-    // With one watcher the rules tell it themselves: no call in between.
-    if (recorder_ != nullptr && report_ != nullptr) {
-        both_ = std::make_unique<BothWatch>(*recorder_, *report_);
-        watch(both_.get());
-    } else if (recorder_ != nullptr) {
-        watch(recorder_.get());
-    } else {
-        watch(report_);
     }
 }
 
@@ -156,9 +93,6 @@ void SdlDevices::pump_events(LiveDevices& /*devices*/, bool ask_system) {
     }
     if (display_ != nullptr) {
         display_->present_if_due();
-    }
-    if (recorder_ != nullptr) {
-        recorder_->recorder.flush_if_due(day_time_us(clock_.now_us()));
     }
     if (quit_ || SdlLibrary::hang_up_came()) {
         throw ProgramEnd{};

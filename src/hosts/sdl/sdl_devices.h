@@ -12,10 +12,6 @@
 #include "sdl/joystick_a.h"
 #include "sdl/live_clock.h"
 
-namespace axisprobe::record {
-class Recorder;
-}
-
 namespace axisprobe::sdl {
 
 class SdlDisplay;
@@ -36,27 +32,13 @@ public:
     // within one refresh of a 60 Hz display. Its sleeps wake up to 100 us late.
     static constexpr LiveTiming timing{2, 100, 1000, 16000};
 
-    // From now on the recorder is told every key taken in, every count an axis answers
-    // with (or its silence) and every button change, at the times the latch sees them;
-    // the buttons' states at once. Null stops it.
-    void record_to(record::Recorder* recorder);
-    // A second watcher beside the recorder (the session's report), told the same stream
-    // from now on, the buttons' states at once; null stops it.
-    void report_to(LiveWatcher* watcher);
-
     const JoystickA& joystick() const { return stick_; }
     // False when SDL has no audio output: the tones are silent and keep their timing.
     bool audible() const;
 
 private:
-    // The intake of SDL's events, the recorder's watch and the watch that tells both
-    // watchers, which this header does not show.
+    // The intake of SDL's events, which this header does not show.
     struct Intake;
-    struct RecorderWatch;
-    struct BothWatch;
-
-    // Gives the live rules the one watcher, both or none.
-    void watch_again();
 
     // Names the stick in use in the window's title.
     void show_stick();
@@ -72,9 +54,6 @@ private:
     SdlDisplay* display_;
     JoystickA stick_;
     std::unique_ptr<Speaker> speaker_;
-    std::unique_ptr<RecorderWatch> recorder_;
-    LiveWatcher* report_ = nullptr;
-    std::unique_ptr<BothWatch> both_;
     bool quit_ = false;
 };
 

@@ -59,14 +59,14 @@ EM_JS(void, js_take_pads, (int* out, int most), {
 
 // out: whether there is a pad, whether it has the standard mapping, its axes and buttons;
 // its id goes to id_out (as much as fits), and the id's length in bytes is returned.
+// The page read each pad's shape once when it took the list.
 EM_JS(int, js_describe_pad, (int index, int* out, char* id_out, int id_size), {
-    var pad = (Module.page ? Module.page.pads : [])[index];
-    var on = pad && pad.connected;
-    HEAP32[out >> 2] = on ? 1 : 0;
-    HEAP32[(out >> 2) + 1] = on && pad.mapping == "standard" ? 1 : 0;
-    HEAP32[(out >> 2) + 2] = on ? pad.axes.length : 0;
-    HEAP32[(out >> 2) + 3] = on ? pad.buttons.length : 0;
-    var id = on ? String(pad.id) : "";
+    var pad = Module.page ? Module.page.padShape(index) : null;
+    HEAP32[out >> 2] = pad ? 1 : 0;
+    HEAP32[(out >> 2) + 1] = pad && pad.mapping == "standard" ? 1 : 0;
+    HEAP32[(out >> 2) + 2] = pad ? pad.axes : 0;
+    HEAP32[(out >> 2) + 3] = pad ? pad.buttons : 0;
+    var id = pad ? pad.id : "";
     if (id_size > 0) stringToUTF8(id, id_out, id_size);
     return lengthBytesUTF8(id);
 });

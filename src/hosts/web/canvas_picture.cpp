@@ -13,23 +13,30 @@ namespace axisprobe::web {
 
 namespace {
 
-// A colour as the four bytes R, G, B, A in memory.
-constexpr std::array<std::uint32_t, 16> rgba_of = [] {
+// 0xRRGGBB as the bytes R, G, B, A in memory.
+constexpr std::uint32_t rgba_from_rgb(std::uint32_t rgb) {
     static_assert(std::endian::native == std::endian::little);
+    return 0xFF000000U | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+// Each colour index as those four bytes.
+constexpr std::array<std::uint32_t, 16> rgba_table = [] {
     std::array<std::uint32_t, 16> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const std::uint32_t rgb = palette_rgb[i];
-        table[i] = 0xFF000000U | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);
+        table[i] = rgba_from_rgb(palette_rgb[i]);
     }
     return table;
 }();
 
-// 0xRRGGBB as the bytes R, G, B, A in memory.
-std::uint32_t rgba_from_rgb(std::uint32_t rgb) {
-    return 0xFF000000U | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-
 }  // namespace
+
+std::vector<std::uint8_t> rgba_of(const Image& picture) {
+    std::vector<std::uint8_t> rgba(picture.pixels.size() * 4);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        std::memcpy(&rgba[i * 4], &rgba_table[picture.pixels[i] & 0x0F], 4);
+    }
+    return rgba;
+}
 
 void CanvasPicture::show_at(int width, int height) {
     const bool below = width > 0 && height > 0 && (width < frame_width || height < frame_height);
@@ -127,7 +134,7 @@ void CanvasPicture::convert(const Region& region) {
         const std::size_t start = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                                   static_cast<std::size_t>(region.x);
         for (std::size_t i = start; i < start + static_cast<std::size_t>(region.width); ++i) {
-            rgba_[i] = rgba_of[shown_[i] & 0x0F];
+            rgba_[i] = rgba_table[shown_[i] & 0x0F];
         }
     }
 }

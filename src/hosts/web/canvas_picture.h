@@ -10,10 +10,14 @@
 
 #include "machine/changed_regions.h"
 #include "machine/frame.h"
+#include "machine/image.h"
 #include "machine/scale_down.h"
 #include "machine/screen.h"
 
 namespace axisprobe::web {
+
+// An indexed picture in the sixteen colours as RGBA bytes, row by row.
+std::vector<std::uint8_t> rgba_of(const Image& picture);
 
 class CanvasPicture {
 public:

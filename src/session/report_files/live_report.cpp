@@ -19,23 +19,13 @@ const session::FolderRules& live_folder_rules() { return rules; }
 
 LiveReport::LiveReport(const std::string& dir) : folder_(dir, rules) {}
 
-void LiveReport::begin(std::int64_t start_day_us) {
-    report_ = SessionReport(start_day_us);
-}
-
-bool LiveReport::finish(std::int64_t end_day_us) {
+std::string LiveReport::write(const Figures& figures) {
     try {
-        write_report(folder_, report_.figures(end_day_us));
+        write_report(folder_, figures);
     } catch (const session::OutputError& e) {
-        failure_ = e.what();
-        return false;
+        return e.what();
     }
-    return true;
-}
-
-bool LiveReport::finish_without_display() {
-    begin(0);
-    return finish(0);
+    return {};
 }
 
 }  // namespace axisprobe::report

@@ -3,18 +3,23 @@
 // page says so (and offers to start again).
 #include <emscripten.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
+#include "live_session/live_session.h"
 #include "machine/font.h"
 #include "machine/screen.h"
 #include "machine/utf8.h"
 #include "monitor/lower_panel.h"
+#include "report/report_json.h"
 #include "report/report_picture.h"
+#include "report/report_text.h"
 #include "web/browser.h"
+#include "web/canvas_picture.h"
 #include "web/pad_rules.h"
-#include "web/page_session.h"
 #include "web/web_devices.h"
 #include "web/web_display.h"
 
@@ -25,7 +30,7 @@ const axisprobe::Screen* shown_screen = nullptr;
 // On the page's in-memory file system, made afresh with every page.
 constexpr const char* recording_file = "/axisprobe-session.scn";
 // Outlives main, so that the Report button still gives the whole session after the end.
-std::optional<axisprobe::web::PageSession> session;
+std::optional<axisprobe::session::LiveSession> page_session;
 const axisprobe::web::WebDevices* live_devices = nullptr;
 
 }  // namespace
@@ -33,16 +38,19 @@ const axisprobe::web::WebDevices* live_devices = nullptr;
 // The report of the session so far, shown on the page (Module._axisprobe_report()).
 extern "C" EMSCRIPTEN_KEEPALIVE void axisprobe_report() {
     using namespace axisprobe;
-    if (!session) {
+    if (!page_session) {
         return;
     }
-    const web::PageSession::Report report =
-        session->report(live_devices != nullptr ? live_devices->day_now_us() : 0);
-    const std::string path = session->recording_path();
-    const std::string note = session->recording_failure();
-    web::browser::show_report({report.json, report.text, report.rgba.data(),
-                               report::picture_width, report::picture_height, path,
-                               report.recording_end, note, session->finished()});
+    const session::LiveSession::SoFar so_far =
+        page_session->report_so_far(live_devices != nullptr ? live_devices->day_now_us() : 0);
+    const std::string json = report::report_json(so_far.figures);
+    const std::string text = report::report_text(so_far.figures);
+    const std::vector<std::uint8_t> rgba = web::rgba_of(report::report_picture(so_far.figures));
+    const std::string path = page_session->recording_path();
+    const std::string note = page_session->recording_failure();
+    web::browser::show_report({json, text, rgba.data(), report::picture_width,
+                               report::picture_height, path, so_far.recording_end, note,
+                               page_session->finished()});
 }
 
 // The screen's text grid, one line a row, for tests and tools (Module.screenText()).
@@ -94,12 +102,13 @@ int main() {
     // The title and the exit screen are the text-mode screens, and both wait for any key.
     WebDevices devices([&] { display.before_yield(); },
                        [&] { return screen.mode() == axisprobe::Mode::text; });
-    session.emplace(recording_file, devices.day_now_us());
+    page_session.emplace(recording_file);
+    page_session->begin(devices.day_now_us());
     live_devices = &devices;
-    devices.watch(&*session);
+    devices.watch(&*page_session);
     const int status = axisprobe::run_program(screen, devices);
     devices.watch(nullptr);
-    session->finish(devices.day_now_us());
+    page_session->finish(devices.day_now_us());
     live_devices = nullptr;
     shown_screen = nullptr;
     display.end();
