@@ -5,7 +5,7 @@
 
 Prints one line for each resource type the program holds, with how many there are
 ("icon 10", "group_icon 1", "version 1", "manifest 1"), then the version resource's strings
-("FileVersion=1.1.0") and the sizes of the icons (from the PNG inside each), and the
+("FileVersion=1.2.0") and the sizes of the icons (from the PNG inside each), and the
 manifest's text.
 """
 import struct
