@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "report/canvas.h"
+#include "machine/canvas.h"
 #include "report/decimal_text.h"
 #include "report/report_text.h"
 #include "report/verdicts.h"
