@@ -1,9 +1,10 @@
 // What the device stream and the devices window add to the live program, call by call, on
 // a virtual pad of 6 axes, 15 buttons and a hat: the stream's reading of every control
-// after each update of the stick, with nothing changed and with every control changed;
-// the window's check at a device call when nothing changed; and one frame of the window
-// with every control moved (the picture drawn, compared with the one shown, and the
-// changed rectangle sent). Multiplied by how often the program makes each (bench/README.md),
+// after each update of the stick, with nothing changed and with every control changed
+// (the virtual pad's moves and SDL's update included: an upper bound); the window's check
+// at a device call when nothing changed; and one frame of the window with every control
+// moved (the same moves, the picture drawn, compared with the one shown, and the changed
+// bands sent). Multiplied by how often the program makes each (bench/README.md),
 // they give the share of a core, which a whole-program run on a loaded machine cannot
 // tell from its noise. Under Xvfb the frame is sent to a real X server:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/default/bench/bench_sdl_devices_window
@@ -16,6 +17,7 @@ int main() { return 0; }
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "machine/device_meter.h"
@@ -36,6 +38,11 @@ struct PadRig {
         }
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         library = std::make_unique<sdl::SdlLibrary>();
+        // As the monitor's display has it before any window: on X11 a window's surface goes
+        // to the server as it stands, not through OpenGL.
+        if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -111,10 +118,8 @@ void BM_WindowFrameEveryControlMoved(benchmark::State& state) {
     std::int64_t t = 0;
     int step = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         rig.move_every_control(++step);
         rig.stick->tell_changes(t += sdl::DevicesWindow::refresh_interval_us, window.meter());
-        state.ResumeTiming();
         window.present_if_due(t);
     }
 }

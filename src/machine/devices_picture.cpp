@@ -7,20 +7,14 @@
 
 #include "machine/canvas.h"
 #include "machine/number_format.h"
+#include "machine/palette.h"
 
 namespace axisprobe {
 
 namespace {
 
-// Colours of the sixteen.
-constexpr int black = 0;
-constexpr int green = 2;
-constexpr int grey = 7;
-constexpr int dark_grey = 8;
-constexpr int light_green = 10;
-constexpr int cyan = 11;
-constexpr int yellow = 14;
-constexpr int white = 15;
+using namespace colour;
+constexpr int grey = light_grey;
 
 constexpr int margin = 8;
 constexpr int columns = (devices_picture_width - 2 * margin) / glyph_px;
@@ -71,7 +65,7 @@ char monitor_mark(const std::array<int, 2>& marked, int number, char first) {
 }
 
 int axes_section(Image& image, const DeviceMeter& meter, const StreamDevice& device, int y) {
-    text(image, margin, y, "AXES", cyan);
+    text(image, margin, y, "AXES", light_cyan);
     text(image, value_x, y, " value", grey);
     text(image, resolution_x, y, "resolution seen", grey);
     y += axis_row_px;
@@ -120,7 +114,7 @@ void compass(Image& image, int x, int y, std::uint8_t bits) {
 }
 
 int hats_section(Image& image, const DeviceMeter& meter, const StreamDevice& device, int y) {
-    text(image, margin, y, "HATS", cyan);
+    text(image, margin, y, "HATS", light_cyan);
     y += axis_row_px;
     const int a_row = (devices_picture_width - 2 * margin) / hat_pitch;
     for (int n = 0; n < device.hats; ++n) {
@@ -133,7 +127,7 @@ int hats_section(Image& image, const DeviceMeter& meter, const StreamDevice& dev
 }
 
 int buttons_section(Image& image, const DeviceMeter& meter, const StreamDevice& device, int y) {
-    text(image, margin, y, "BUTTONS", cyan);
+    text(image, margin, y, "BUTTONS", light_cyan);
     y += axis_row_px;
     const int room = (foot_y - y) / box_pitch_y * boxes_a_row;
     const int shown = std::min(device.buttons(), std::max(0, room - 1));
@@ -158,7 +152,7 @@ int buttons_section(Image& image, const DeviceMeter& meter, const StreamDevice& 
         if (n_at < device.analogue.size() && device.analogue[n_at]) {
             // A level: a line along the box's foot as long as the button is pressed in.
             const int long_px = (box_width - 2) * meter.level(n) / full_level;
-            line(image, x + 1, top + box_height - 2, x + long_px, top + box_height - 2, cyan);
+            line(image, x + 1, top + box_height - 2, x + long_px, top + box_height - 2, light_cyan);
         }
     }
     if (device.buttons() > shown) {
@@ -190,7 +184,7 @@ std::string resolution_text(const AxisSeen& axis) {
 
 Image devices_picture(const DeviceMeter& meter, std::string_view rumble_line) {
     Image image = blank_picture(devices_picture_width, devices_picture_height, black);
-    text(image, margin, 4, "DEVICES", cyan);
+    text(image, margin, 4, "DEVICES", light_cyan);
     const std::string_view closes = "F12 closes";
     text(image, devices_picture_width - margin - text_width(closes), 4, closes, grey);
     const StreamDevice* device = meter.device();
@@ -214,7 +208,7 @@ Image devices_picture(const DeviceMeter& meter, std::string_view rumble_line) {
     }
     const std::string_view keys =
         "motors: 1 low  2 high  3 both  4 triggers  0 stop";
-    text(image, margin, foot_y, "RUMBLE", cyan);
+    text(image, margin, foot_y, "RUMBLE", light_cyan);
     text(image, margin, foot_y + 12, rumble_line.empty() ? keys : rumble_line,
          rumble_line.empty() ? grey : white);
     return image;

@@ -113,20 +113,42 @@ void DevicesWindow::window_event(const SDL_WindowEvent& event) {
     }
 }
 
-void DevicesWindow::present_if_due(std::int64_t now_us) {
+void DevicesWindow::run_motors(std::int64_t now_us) {
     if (const std::optional<RumbleRun> run = rumble_.due(now_us)) {
         if (!stick_.rumble(*run, static_cast<std::uint32_t>(rumble_run_us / 1000))) {
             rumble_.tell(no_motors_text, now_us);
             line_change_us_ = now_us;
         }
     }
-    if (now_us < next_present_us_) {
-        return;
-    }
+}
+
+bool DevicesWindow::wants_present(std::int64_t now_us) {
     const bool line_due = line_change_us_ >= 0 && now_us >= line_change_us_;
-    if (meter_.change_count() == drawn_changes_ && !line_due && !must_resend_) {
+    const bool changed = meter_.change_count() != drawn_changes_ || line_due || must_resend_;
+    if (!changed) {
+        waiting_since_us_ = -1;
+        return false;
+    }
+    if (waiting_since_us_ < 0) {
+        waiting_since_us_ = now_us;
+    }
+    return now_us >= next_present_us_;
+}
+
+bool DevicesWindow::overdue(std::int64_t now_us) {
+    return wants_present(now_us) && now_us - waiting_since_us_ >= most_wait_us;
+}
+
+void DevicesWindow::present_if_due(std::int64_t now_us) {
+    run_motors(now_us);
+    if (!wants_present(now_us)) {
         return;
     }
+    present(now_us);
+}
+
+void DevicesWindow::present(std::int64_t now_us) {
+    waiting_since_us_ = -1;
     line_change_us_ = rumble_.next_change_us(now_us);
     Image picture = devices_picture(meter_, rumble_.line(now_us));
     // What changed, as bands of changed rows, each as wide as its changes: a bar, a

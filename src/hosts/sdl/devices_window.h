@@ -39,10 +39,19 @@ public:
     // A key pressed in the window: the motors' keys run them; any other does nothing.
     void key(KeyString key, std::int64_t now_us);
     void window_event(const SDL_WindowEvent& event);
-    // Cheap at every device call: hands the motors a run that falls due, and draws and
-    // presents the picture when what it shows changed, at most once a refresh interval,
-    // sending only the rows and columns that changed.
+    // Cheap at every device call: hands the motors a run that falls due.
+    void run_motors(std::int64_t now_us);
+    // Whether what the window shows changed and a refresh interval has passed since the
+    // last present; and whether such a present has waited most_wait_us already.
+    bool wants_present(std::int64_t now_us);
+    bool overdue(std::int64_t now_us);
+    // The motors' runs, then the picture drawn and presented when wanted, sending only the
+    // rows and columns that changed.
     void present_if_due(std::int64_t now_us);
+
+    // The host presents in time the program only waits; a present that found no such
+    // time is made at a device call after this long.
+    static constexpr std::int64_t most_wait_us = 50'000;
 
     // What the motors do now in words (empty: nothing runs, nothing told).
     std::string rumble_line(std::int64_t now_us) const { return rumble_.line(now_us); }
@@ -50,12 +59,13 @@ public:
     const Image& shown() const { return shown_; }
     std::uint64_t presents() const { return presents_; }
 
-    // Thirty pictures a second at most: enough to watch a control move, and each costs
-    // about a millisecond of the X server's time and the program's (bench/README.md).
-    static constexpr std::int64_t refresh_interval_us = 33'333;
+    // Sixty pictures a second at most, as a display refreshes; a picture with every
+    // control moved costs some 0.15 ms (bench/README.md).
+    static constexpr std::int64_t refresh_interval_us = 16'667;
 
 private:
     void stop_motors();
+    void present(std::int64_t now_us);
 
     JoystickA& stick_;
     SDL_Window* window_ = nullptr;
@@ -66,6 +76,7 @@ private:
     std::uint64_t drawn_changes_ = ~0ULL;
     std::int64_t line_change_us_ = -1;  // the motors' line is drawn again then
     std::int64_t next_present_us_ = 0;
+    std::int64_t waiting_since_us_ = -1;  // a change waits to be shown since then
     bool must_resend_ = true;
     std::uint64_t presents_ = 0;
 };

@@ -190,7 +190,14 @@ void SdlDevices::pump_events(LiveDevices& /*devices*/, bool ask_system) {
         display_->present_if_due();
     }
     if (window_ != nullptr) {
-        window_->present_if_due(clock_.now_us());
+        // The window is presented in the port's waits, where the program only waits (see
+        // sleep_until), so that the monitor's passes keep their pace; here only when none
+        // came in time.
+        const std::int64_t now = clock_.now_us();
+        window_->run_motors(now);
+        if (window_->overdue(now)) {
+            present_devices_window(now);
+        }
     }
     if (quit_ || SdlLibrary::hang_up_came()) {
         throw ProgramEnd{};
@@ -216,7 +223,18 @@ void SdlDevices::sleep_until(std::int64_t deadline_us) {
         clock_.sleep_until(display_->next_present_us());
         display_->present_if_due();
     }
+    if (window_ != nullptr) {
+        const std::int64_t now = clock_.now_us();
+        if (window_->wants_present(now) && now + window_cost_us_ < deadline_us) {
+            present_devices_window(now);
+        }
+    }
     clock_.sleep_until(deadline_us);
+}
+
+void SdlDevices::present_devices_window(std::int64_t now_us) {
+    window_->present_if_due(now_us);
+    window_cost_us_ = clock_.now_us() - now_us;
 }
 
 void SdlDevices::start_sound(int frequency_hz, std::int64_t /*start_us*/,

@@ -65,6 +65,7 @@ private:
     // Names the stick in use in the window's title, and tells the stream of it.
     void show_stick();
     void toggle_devices_window();
+    void present_devices_window(std::int64_t now_us);
     bool in_devices_window(std::uint32_t window_id) const;
     // The stick's new values, to the stream's watchers (when there are any); a watcher
     // new since the last time is told the device first.
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<Speaker> speaker_;
     std::unique_ptr<DevicesWindow> window_;
     DeviceWatcher* told_ = nullptr;  // the watcher the device was told to
+    std::int64_t window_cost_us_ = 0;  // how long the devices window's last present took
     StreamFanOut fan_out_{*this};
     bool quit_ = false;
 };
