@@ -16,6 +16,7 @@
 #include "machine/escaped_text.h"
 #include "machine/screen.h"
 #include "desktop/session_files.h"
+#include "system/error_boxes.h"
 #include "system/system.h"
 #include "terminal/terminal_devices.h"
 #include "terminal/terminal_display.h"
@@ -24,6 +25,7 @@
 #include "sdl/joystick_list.h"
 #include "sdl/rumble_check.h"
 #include "desktop/window_run.h"
+#include "sdl/message_box.h"
 #endif
 
 namespace {
@@ -162,6 +164,16 @@ int main(int argc, char** argv) {
     // Windows the program has a window and no console: it writes to the one it was
     // started from.
     axisprobe::system::start_program(axisprobe::system::Console::parent);
+    // With neither a console nor a file for standard error (started from Explorer), what
+    // it says is shown in message boxes instead.
+    std::optional<axisprobe::system::ErrorBoxes> boxes;
+#ifdef AXISPROBE_HAVE_SDL
+    if (!axisprobe::system::errors_seen()) {
+        boxes.emplace([](const std::string& text, axisprobe::system::BoxKind kind) {
+            axisprobe::sdl::show_message_box(text, kind == axisprobe::system::BoxKind::waits);
+        });
+    }
+#endif
     return axisprobe::live::run_to_the_end("axisprobe", std::cerr, [&] {
         return start(axisprobe::system::arguments(argc, argv));
     });

@@ -231,21 +231,39 @@ TEST(Options, EveryRefusalIsOneLineThatNamesTheArgument) {
 
 TEST(Options, TheHelpAndTheUsageShowEveryOption) {
     const std::string usage = usage_text();
-    const std::string help = help_text();
-    EXPECT_EQ(help.substr(0, usage.size()), usage);
-    for (const char* option :
-         {"--list", "--joystick N|NAME", "--axes X,Y", "--buttons A,B", "--record FILE", "--report DIR", "--devices", "--rumble", "--help",
-          "--version"}) {
-        EXPECT_NE(usage.find(option), std::string::npos) << option;
-        EXPECT_NE(help.find(option), std::string::npos) << option;
+    for (const HelpWords words : {HelpWords::posix, HelpWords::windows}) {
+        const std::string help = help_text(words);
+        EXPECT_EQ(help.substr(0, usage.size()), usage);
+        for (const char* option :
+             {"--list", "--joystick N|NAME", "--axes X,Y", "--buttons A,B", "--record FILE",
+              "--report DIR", "--devices", "--rumble", "--help", "--version"}) {
+            EXPECT_NE(usage.find(option), std::string::npos) << option;
+            EXPECT_NE(help.find(option), std::string::npos) << option;
+        }
+        // Every line fits a terminal of 80 columns.
+        std::size_t start = 0;
+        while (start < help.size()) {
+            const std::size_t end = help.find('\n', start);
+            EXPECT_LE(end - start, 79U) << help.substr(start, end - start);
+            start = end + 1;
+        }
     }
-    // Every line fits a terminal of 80 columns.
-    std::size_t start = 0;
-    while (start < help.size()) {
-        const std::size_t end = help.find('\n', start);
-        EXPECT_LE(end - start, 79U) << help.substr(start, end - start);
-        start = end + 1;
+}
+
+// Each system's words for how the program ends: a Windows user has no SIGHUP and always a
+// display, a POSIX one no Ctrl+Break.
+TEST(Options, TheHelpSpeaksOfTheSystemItRunsOn) {
+    const std::string posix = help_text(HelpWords::posix);
+    const std::string windows = help_text(HelpWords::windows);
+    for (const char* word : {"SIGINT", "SIGHUP", "terminal", "graphical display"}) {
+        EXPECT_NE(posix.find(word), std::string::npos) << word;
+        EXPECT_EQ(windows.find(word), std::string::npos) << word;
     }
+    for (const char* word : {"Ctrl+C", "Ctrl+Break", "console", "message box"}) {
+        EXPECT_NE(windows.find(word), std::string::npos) << word;
+        EXPECT_EQ(posix.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(help_text(), help_text(this_system));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "machine/escaped_text.h"
 #include "machine/palette.h"
 #include "machine/picture_fit.h"
+#include "system/error_boxes.h"
 
 namespace axisprobe::sdl {
 
@@ -123,9 +124,14 @@ SdlDisplay::SdlDisplay(const LiveClock& clock) : clock_(clock) {
     SDL_SetWindowMinimumSize(window_, frame_width * 3 / 4, frame_height * 3 / 4);
     shown_.assign(static_cast<std::size_t>(frame_width) * frame_height, 0);
     update_refresh();
+    // Messages shown in boxes (no console) come at once from here on, the session going on.
+    system::ErrorBoxes::session_begins();
 }
 
-SdlDisplay::~SdlDisplay() { SDL_DestroyWindow(window_); }
+SdlDisplay::~SdlDisplay() {
+    system::ErrorBoxes::session_ends();
+    SDL_DestroyWindow(window_);
+}
 
 void SdlDisplay::set_title(std::string_view title) {
     const std::string wanted(title);

@@ -59,6 +59,12 @@ SdlLibrary::SdlLibrary() {
     // keyboard focus, and a stick in a background window would seem frozen. It overrides
     // the environment too: a tester's stick must never freeze.
     SDL_SetHintWithPriority(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1", SDL_HINT_OVERRIDE);
+    // On Windows the window is drawn in the monitor's real pixels, which Windows would
+    // otherwise stretch to a blurred, non-whole scale at 125 % or 150 %; the display's
+    // bounds and the window's size are then real pixels too (with SDL's DPI scaling left
+    // off), so the initial scale is counted in them. The manifest says the same for the
+    // time before SDL starts. Other systems have no such hint.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     if (requested != nullptr && *requested != '\0') {
         visible_ = SDL_Init(SDL_INIT_VIDEO) == 0;

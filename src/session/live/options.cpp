@@ -296,7 +296,7 @@ std::string usage_text() {
     return joined({with_values, "\n", alone, "\n"});
 }
 
-std::string help_text() {
+std::string help_text(HelpWords words) {
     std::size_t width = 0;
     for (const OptionRow& row : rows) {
         width = std::max(width, row_title(row).size());
@@ -322,11 +322,21 @@ std::string help_text() {
         "is; until then its axes do not answer, and each joystick present is named on\n"
         "standard error with what it lacks. The window's title names the joystick in use\n"
         "and its axes and buttons.\n"
-        "\nA value may also follow '=' (--axes=2,3); '--' ends the options. The program\n"
-        "ends after F1 and a key, when its window is closed, and on SIGINT, SIGTERM or\n"
-        "SIGHUP (its terminal closed); a recording is complete then, and the report is\n"
-        "written. Without a graphical display it says it needs one and ends with status\n"
-        "1 (a report then tells of an empty session).\n";
+        "\nA value may also follow '=' (--axes=2,3); '--' ends the options. The program\n";
+    if (words == HelpWords::windows) {
+        text +=
+            "ends after F1 and a key, when its window is closed, and on Ctrl+C or\n"
+            "Ctrl+Break in the console it was started from, or when that console is\n"
+            "closed; a recording is complete then, and the report is written. Started\n"
+            "without a console (from Explorer or a shortcut), it shows its messages in a\n"
+            "message box.\n";
+    } else {
+        text +=
+            "ends after F1 and a key, when its window is closed, and on SIGINT, SIGTERM or\n"
+            "SIGHUP (its terminal closed); a recording is complete then, and the report is\n"
+            "written. Without a graphical display it says it needs one and ends with status\n"
+            "1 (a report then tells of an empty session).\n";
+    }
     return text;
 }
 

@@ -38,8 +38,16 @@ struct OptionError {
 // The arguments after the program's name.
 std::variant<Options, OptionError> parse_options(std::span<const std::string_view> args);
 
+// The system whose words the help uses for how the program is ended and where it speaks.
+enum class HelpWords { posix, windows };
+#ifdef _WIN32
+inline constexpr HelpWords this_system = HelpWords::windows;
+#else
+inline constexpr HelpWords this_system = HelpWords::posix;
+#endif
+
 // The synopsis, for a refusal; and the whole help, for --help. Both end with a newline.
 std::string usage_text();
-std::string help_text();
+std::string help_text(HelpWords words = this_system);
 
 }  // namespace axisprobe::live
