@@ -469,11 +469,11 @@ std::vector<Verdict> verdicts(const Figures& f) {
                           f.passes == 0 ? Level::note : Level::fine, std::nullopt, std::nullopt});
     if (too_short(f)) {
         out.push_back(Verdict{Section::session, "too_short", "session",
-                              one(f.monitor_s) + " s of readings",
-                              "too short to judge the rests, gaps or roundness: " +
-                                  one(short_session_s) +
-                                  " s at least, a whole test (a rest, two rounds, a slow sweep of "
-                                  "each axis) some 20 s",
+                              // No figure of its own: two hosts' passes time a
+                              // session a little apart, and the picture says the same.
+                              "less than " + one(short_session_s) + " s of readings",
+                              "too short to judge the rests, gaps or roundness: a whole test (a "
+                              "rest, two rounds, a slow sweep of each axis) takes some 20 s",
                               Level::note, std::nullopt, std::nullopt});
     }
     AxisRules(f, axis_x, out).run();
