@@ -2,10 +2,13 @@
 // gamepads: the canvas shows, pixel for pixel, what axisprobe-replay draws for the same
 // counts and keys (tests/web/page.scn), the sample-rate value aside; the pad hint, pads
 // coming and going, the address's choice; the page without a keyboard (taps, the on-page
-// keys, pad buttons); every way it cannot start or run said in its failure line; the
-// devices panel; the keys kept from the browser and those left to it; the sound and its
-// rests; the end and "Start again"; the page offline; the Report button's report and
-// downloads, and the downloaded recording replayed to the page's screen.
+// keys, a standard pad alone reaching every screen and the page's buttons); every way it
+// cannot start or run said in its failure line; the headers scripts/web sends; reads of
+// the pads that fail now and then; the devices panel; the keys kept from the browser and
+// those left to it; the sound and its rests; the end and "Start again"; the page offline
+// and a new version deployed half and whole; what a screen reader is told; the picture's
+// room on every screen; the Report button's report and downloads, and the downloaded
+// recording replayed to the page's screen.
 //   node --test page.test.mjs   with AXISPROBE_PAGE (the built page folder),
 //   AXISPROBE_REPLAY_PICTURES (axisprobe-replay's output for page.scn) and AXISPROBE_REPLAY
 //   (the axisprobe-replay program) set, and AXISPROBE_BROWSER chromium (the default) or
