@@ -303,15 +303,16 @@ TEST_F(RecordFolder, AFileLostUnderItsNameStopsTheRecordingAndSaysSoOnce) {
         // Wine keeps an open file that was deleted under its name until it is closed, and
         // tells no delete pending: not built for Windows, as it cannot be tried here.
 #ifndef _WIN32
-        {"deleted.scn", [](const fs::path& file, const fs::path&) { fs::remove(file); },
+        {"deleted.scn", [](const fs::path& lost, const fs::path&) { fs::remove(lost); },
          "the file was deleted"},
 #endif
-        {"moved.scn", [](const fs::path& file, const fs::path& elsewhere) { fs::rename(file, elsewhere); },
+        {"moved.scn",
+         [](const fs::path& lost, const fs::path& elsewhere) { fs::rename(lost, elsewhere); },
          "the file is no longer under its name (moved or replaced)"},
         {replaced,
-         [](const fs::path& file, const fs::path& elsewhere) {
-             fs::rename(file, elsewhere);
-             std::ofstream(file, std::ios::binary) << "another file\n";
+         [](const fs::path& lost, const fs::path& elsewhere) {
+             fs::rename(lost, elsewhere);
+             std::ofstream(lost, std::ios::binary) << "another file\n";
          },
          "the file is no longer under its name (moved or replaced)"},
     };
