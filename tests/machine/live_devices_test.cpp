@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -301,6 +302,25 @@ TEST(LiveTone, AToneWaitsForTheSoundingOneAndFollowsItWithoutAGap) {
                 << c.what << ", sound " << i;
             EXPECT_EQ(sound.duration_us, length) << c.what << ", sound " << i;
         }
+    }
+}
+
+// A length the program could not mean sounds for no time, or for a day at most, as the
+// scripted devices have it: the shared rule, not the live devices' own arithmetic.
+TEST(LiveTone, ALengthOutOfReachSoundsForNoTimeOrADay) {
+    struct Length {
+        float ticks;
+        std::int64_t us;
+    };
+    const Length lengths[] = {{-1.0F, 0},
+                              {std::numeric_limits<float>::quiet_NaN(), 0},
+                              {std::numeric_limits<float>::infinity(), day_us},
+                              {1e30F, day_us}};
+    for (const Length& length : lengths) {
+        LiveRig rig;
+        rig.devices.tone(400, length.ticks);
+        ASSERT_EQ(rig.host.sounds.size(), 1U) << length.ticks;
+        EXPECT_EQ(rig.host.sounds[0].duration_us, length.us) << length.ticks;
     }
 }
 
