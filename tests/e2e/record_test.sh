@@ -107,11 +107,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 start_xvfb "$out" "$limit_s" || exit 1
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-window_id() {
-    # Its title is the program's name, then what it uses.
-    xdotool search --onlyvisible --name '^AXISPROBE(:|$)' 2>/dev/null | head -1
-}
-
 # Waits for the window, then for it to show the golden picture (with a box of
 # differences allowed, when given).
 expect_picture() {
