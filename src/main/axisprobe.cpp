@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/program.h"
-#include "live/last_resort.h"
 #include "live/options.h"
 #include "machine/escaped_text.h"
+#include "machine/last_resort.h"
 #include "machine/screen.h"
 #include "desktop/session_files.h"
 #include "system/system.h"
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     // Windows the program has a window and no console: it writes to the one it was
     // started from.
     axisprobe::system::start_program(axisprobe::system::Console::parent);
-    return axisprobe::live::run_to_the_end("axisprobe", std::cerr, [&] {
+    return axisprobe::run_to_the_end("axisprobe", std::cerr, [&] {
         return start(axisprobe::system::arguments(argc, argv));
     });
 }
