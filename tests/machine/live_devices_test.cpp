@@ -20,9 +20,10 @@ namespace {
 using testing::FakeHost;
 
 // The two hosts' figures, written out: the desktop sleeps up to 100 us late and adds a
-// stage of 16 ms sleeps after 1,000 idle polls; the page's paced clock never spins.
+// stage of 16 ms sleeps after 1,000 idle polls; the page's paced clock never spins, and
+// its stage after 1,000 idle polls is a rest of 40 ms.
 constexpr LiveTiming desktop{2, 100, 1000, 16000};
-constexpr LiveTiming page{0, 0, 0, 0};
+constexpr LiveTiming page{0, 0, 1000, 40000};
 
 StickReading centred() {
     StickReading reading;
@@ -60,7 +61,7 @@ TEST(LiveIdle, AKeyWaitSleepsByStagesPollByPoll) {
     };
     const Case cases[] = {
         {"desktop", desktop, {{1, 0}, {17, 900}, {1001, 16000}}},
-        {"page", page, {{1, 0}, {17, 900}}},
+        {"page", page, {{1, 0}, {17, 900}, {1001, 40000}}},
     };
     for (const Case& c : cases) {
         LiveRig rig(c.timing);
