@@ -25,6 +25,8 @@ add_executable(test_sdl_windows)
 foreach(suite choosing latch record joystick keyboard devices)
     target_sources(test_sdl_windows PRIVATE ${PROJECT_SOURCE_DIR}/tests/sdl/${suite}_test.cpp)
 endforeach()
+# The recorder's own suite, which needs no SDL, in the same program.
+target_sources(test_sdl_windows PRIVATE ${PROJECT_SOURCE_DIR}/tests/record/recorder_test.cpp)
 target_link_libraries(test_sdl_windows PRIVATE sdl live_session harness system GTest::gtest_main
     axisprobe_warnings)
 

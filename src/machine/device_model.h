@@ -2,6 +2,8 @@
 // the standard beep, and the time-of-day clock read in hundredths.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "machine/clock_tick.h"
@@ -19,6 +21,16 @@ constexpr std::int64_t port_time_us(std::int16_t count) {
 
 inline constexpr int beep_hz = 800;
 inline constexpr std::int64_t beep_us = 250'000;
+
+// A tone's length in microseconds from its length in clock ticks. A day of tone is more
+// than any session holds; NaN and negative lengths sound for no time.
+inline std::int64_t tone_length_us(float duration_ticks) {
+    const double us = static_cast<double>(duration_ticks) * tick_seconds * 1e6;
+    if (!(us > 0.0)) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(std::llround(std::min(us, static_cast<double>(day_us))));
+}
 
 // The clock's reading at a time of day in microseconds since a midnight: seconds, cut to
 // whole hundredths, starting again at 0 every midnight.

@@ -157,7 +157,7 @@ void LiveDevices::sound(int frequency_hz, std::int64_t duration_us) {
 }
 
 void LiveDevices::tone(int frequency_hz, float duration_ticks) {
-    sound(frequency_hz, std::llround(static_cast<double>(duration_ticks) * tick_seconds * 1e6));
+    sound(frequency_hz, tone_length_us(duration_ticks));
 }
 
 void LiveDevices::beep() { sound(beep_hz, beep_us); }

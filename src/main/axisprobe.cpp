@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/program.h"
-#include "live/last_resort.h"
 #include "live/options.h"
 #include "machine/escaped_text.h"
+#include "machine/last_resort.h"
 #include "machine/screen.h"
 #include "desktop/session_files.h"
 #include "system/error_boxes.h"
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
         });
     }
 #endif
-    return axisprobe::live::run_to_the_end("axisprobe", std::cerr, [&] {
+    return axisprobe::run_to_the_end("axisprobe", std::cerr, [&] {
         return start(axisprobe::system::arguments(argc, argv));
     });
 }

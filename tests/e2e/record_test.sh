@@ -108,11 +108,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 start_xvfb "$out" "$limit_s" || exit 1
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-window_id() {
-    # Its title is the program's name, then what it uses.
-    xdotool search --onlyvisible --name '^AXISPROBE(:|$)' 2>/dev/null | head -1
-}
-
 # Waits for the window, then for it to show the golden picture (with a box of
 # differences allowed, when given).
 expect_picture() {
@@ -438,10 +433,10 @@ told() {
 }
 
 # whole_lines FILE LIMIT: FILE was filled to within a line of LIMIT bytes, holds whole
-# lines only, each one the recording writes, and ends, if with an end line, at the time of
-# its last line.
+# lines only, each one the recording writes, and ends, if with an end line, within a
+# second after its last line.
 whole_lines() {
-    local file=$1 limit=$2 size last_at
+    local file=$1 limit=$2 size last_at end_at
     size=$(wc -c <"$file")
     [ "$size" -gt $((limit - 64)) ] && [ "$size" -le "$limit" ] \
         || fail "$file has $size bytes: it was not filled to $limit"
@@ -452,8 +447,12 @@ whole_lines() {
     fi
     if grep -q '^end ' "$file"; then
         last_at=$(grep '^at ' "$file" | tail -1 | cut -d' ' -f2)
-        [ "$(grep -c '^end ' "$file")" -eq 1 ] && [ "$(tail -1 "$file")" = "end $last_at" ] \
-            || { tail -3 "$file"; fail "$file's end is not its last line, at its last line's time"; }
+        end_at=$(tail -1 "$file" | sed -n 's/^end //p')
+        # A stopped recording ends up to a second after its last line, so that a replay
+        # shows that line's state.
+        [ "$(grep -c '^end ' "$file")" -eq 1 ] && [ -n "$end_at" ] &&
+            awk -v e="$end_at" -v l="$last_at" 'BEGIN { exit !(e >= l && e <= l + 1) }' \
+            || { tail -3 "$file"; fail "$file's end is not its last line, within a second of it"; }
     fi
 }
 

@@ -54,12 +54,6 @@ expect_end() {
 
 start_program
 
-# The program's window, once it is mapped (none while the program runs without one).
-window_id() {
-    # Its title is the program's name, then what it uses.
-    xdotool search --onlyvisible --name '^AXISPROBE(:|$)' 2>/dev/null | head -1
-}
-
 # Waits until the program's window is shown, then until it shows the golden picture;
 # extra arguments allow a box of differences (the live sample rate). The window's picture
 # is kept as $out/NAME$shot_suffix.png.

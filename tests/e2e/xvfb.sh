@@ -1,4 +1,5 @@
-# The one Xvfb start-up of the shell tests, sourced by each script that needs an X server:
+# The X helpers of the shell tests, sourced by each script that needs an X server: the one
+# Xvfb start-up, and the program's window.
 #   start_xvfb FOLDER LIMIT_S
 # starts a server on a free display number, waits (at most LIMIT_S seconds) until it
 # accepts connections, and exports DISPLAY for it with WAYLAND_DISPLAY and SDL_VIDEODRIVER
@@ -26,4 +27,10 @@ start_xvfb() {
     fi
     export DISPLAY=":$display"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+# The program's window once it is mapped, or nothing (none while the program runs without
+# one): its title is the program's name, then what it uses.
+window_id() {
+    xdotool search --onlyvisible --name '^AXISPROBE(:|$)' 2>/dev/null | head -1
 }

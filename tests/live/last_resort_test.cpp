@@ -1,11 +1,11 @@
-// The live program's last resort: whatever escapes ends it with one line and status 1.
+// A program's last resort: whatever escapes ends it with one line and status 1.
 #include <gtest/gtest.h>
 
 #include <new>
 #include <sstream>
 #include <stdexcept>
 
-#include "live/last_resort.h"
+#include "machine/last_resort.h"
 
 namespace axisprobe::live {
 namespace {
@@ -34,6 +34,17 @@ TEST(LastResort, AnEscapedFaultIsOneLineAndStatusOne) {
             << c.line;
         EXPECT_EQ(errors.str(), c.line);
     }
+}
+
+// The replay's words, escaped the same way.
+TEST(LastResort, EachProgramSaysWhatHappenedInItsOwnWords) {
+    std::ostringstream errors;
+    EXPECT_EQ(run_to_the_end(
+                  "axisprobe-replay", errors,
+                  []() -> int { throw std::runtime_error("bad \x1b[2J\nname"); },
+                  "the run failed"),
+              1);
+    EXPECT_EQ(errors.str(), "axisprobe-replay: the run failed: bad \\x1b[2J name\n");
 }
 
 TEST(LastResort, AStatusThatIsReturnedPassesThrough) {

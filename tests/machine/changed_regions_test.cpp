@@ -54,7 +54,7 @@ TEST(ChangedRegions, MergesWithoutWasteKeepsApartAndStaysWithinItsSize) {
     }
 }
 
-struct Case {
+struct RegionCase {
     const char* what;
     std::function<void(Screen&)> act;
     std::vector<Region> marked;
@@ -63,7 +63,7 @@ struct Case {
 // Each operation on a vga16 screen at 80 x 30 that holds "AB" at row 1, a line and an
 // image, with the changes taken just before it.
 TEST(ScreenChanges, EachOperationMarksWhatItChangedAndNothingElse) {
-    const std::vector<Case> cases = {
+    const std::vector<RegionCase> cases = {
         {"the same text again", [](Screen& s) { s.locate(1, 1); s.print_text("AB", false); }, {}},
         {"a new character",
          [](Screen& s) { s.locate(1, 2); s.print_text("C", false); },
@@ -95,7 +95,7 @@ TEST(ScreenChanges, EachOperationMarksWhatItChangedAndNothingElse) {
              s.set_width(40, 50);
          }, {{0, 0, 320, 400}}},
     };
-    for (const Case& c : cases) {
+    for (const RegionCase& c : cases) {
         FakeDisplay display;
         Screen screen{display};
         screen.set_mode(Mode::vga16);
@@ -158,7 +158,7 @@ TEST(ScreenChanges, RegionsHoldEveryChangedPixelOfThePictureAndTheFrame) {
                 if (kind == 0) {
                     const int rows = screen.window_bottom() - screen.window_top() + 1;
                     screen.locate(screen.window_top() + pick(rows), 1 + pick(grid.columns));
-                    screen.print_text(std::string(1 + pick(6), static_cast<char>('A' + pick(3))),
+                    screen.print_text(std::string(static_cast<std::size_t>(1 + pick(6)), static_cast<char>('A' + pick(3))),
                                       pick(4) == 0);
                 } else if (kind == 1) {
                     screen.set_text_window(1 + pick(3), grid.rows - 1 - pick(3));

@@ -44,7 +44,8 @@ TEST(KeyNames, EveryKeyTheKeyboardGivesReadsBack) {
             EXPECT_EQ(key_from_name(*name), key) << *name;
         }
     }
-    for (std::uint8_t scan : {59, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134}) {
+    for (const int scan_code : {59, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134}) {
+        const auto scan = static_cast<std::uint8_t>(scan_code);
         const std::optional<std::string> name = key_name(KeyString::extended(scan));
         ASSERT_TRUE(name) << int{scan};
         EXPECT_EQ(key_from_name(*name), KeyString::extended(scan));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -19,9 +20,10 @@ namespace {
 using testing::FakeHost;
 
 // The two hosts' figures, written out: the desktop sleeps up to 100 us late and adds a
-// stage of 16 ms sleeps after 1,000 idle polls; the page's paced clock never spins.
+// stage of 16 ms sleeps after 1,000 idle polls; the page's paced clock never spins, and
+// its stage after 1,000 idle polls is a rest of 40 ms.
 constexpr LiveTiming desktop{2, 100, 1000, 16000};
-constexpr LiveTiming page{0, 0, 0, 0};
+constexpr LiveTiming page{0, 0, 1000, 40000};
 
 StickReading centred() {
     StickReading reading;
@@ -59,7 +61,7 @@ TEST(LiveIdle, AKeyWaitSleepsByStagesPollByPoll) {
     };
     const Case cases[] = {
         {"desktop", desktop, {{1, 0}, {17, 900}, {1001, 16000}}},
-        {"page", page, {{1, 0}, {17, 900}}},
+        {"page", page, {{1, 0}, {17, 900}, {1001, 40000}}},
     };
     for (const Case& c : cases) {
         LiveRig rig(c.timing);
@@ -301,6 +303,25 @@ TEST(LiveTone, AToneWaitsForTheSoundingOneAndFollowsItWithoutAGap) {
                 << c.what << ", sound " << i;
             EXPECT_EQ(sound.duration_us, length) << c.what << ", sound " << i;
         }
+    }
+}
+
+// A length the program could not mean sounds for no time, or for a day at most, as the
+// scripted devices have it: the shared rule, not the live devices' own arithmetic.
+TEST(LiveTone, ALengthOutOfReachSoundsForNoTimeOrADay) {
+    struct Length {
+        float ticks;
+        std::int64_t us;
+    };
+    const Length lengths[] = {{-1.0F, 0},
+                              {std::numeric_limits<float>::quiet_NaN(), 0},
+                              {std::numeric_limits<float>::infinity(), day_us},
+                              {1e30F, day_us}};
+    for (const Length& length : lengths) {
+        LiveRig rig;
+        rig.devices.tone(400, length.ticks);
+        ASSERT_EQ(rig.host.sounds.size(), 1U) << length.ticks;
+        EXPECT_EQ(rig.host.sounds[0].duration_us, length.us) << length.ticks;
     }
 }
 

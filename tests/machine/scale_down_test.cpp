@@ -123,8 +123,8 @@ TEST(ScaleDown, NoPixelIsDropped) {
             const Region around = scaler.shown_region(Region{x, y, 1, 1});
             scaler.scale(picture.data(), around, shown.data(), around.width);
             std::uint32_t brightest = 0;
-            for (int i = 0; i < around.width * around.height; ++i) {
-                brightest = std::max(brightest, shown[static_cast<std::size_t>(i)] & 0xFF);
+            for (int p = 0; p < around.width * around.height; ++p) {
+                brightest = std::max(brightest, shown[static_cast<std::size_t>(p)] & 0xFF);
             }
             EXPECT_GE(brightest, 64U) << "pixel " << x << "," << y << " at " << w << " x " << h;
             picture[static_cast<std::size_t>(y * 640 + x)] = 0;

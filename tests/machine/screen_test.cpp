@@ -461,7 +461,7 @@ TEST(ScreenText, TextModeKeepsCellsAndRendersThemWithTheFont) {
         lit += p != 0;
     }
     int font_bits = 0;
-    for (const std::uint8_t ch : {'H', 'i'}) {
+    for (const std::uint8_t ch : {std::uint8_t{'H'}, std::uint8_t{'i'}}) {
         for (const auto row : font_8x8[ch]) {
             font_bits += __builtin_popcount(row);
         }

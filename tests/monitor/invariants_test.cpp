@@ -52,7 +52,7 @@ Between at_rest() {
     return b;
 }
 
-struct Case {
+struct RunCase {
     const char* name;
     std::function<void(Between&)> change;
     const char* broken;  // nullptr: every invariant holds
@@ -69,7 +69,7 @@ TEST(MonitorInvariants, EachBrokenBoundIsCaughtAndEachBoundItselfHolds) {
     const char* age = "message_age outside 0 to 49";
     const char* passes = "rate_passes outside 0 to 19";
     // Each row changes one thing: a value at a bound, which holds, or one step past it.
-    const Case cases[] = {
+    const RunCase cases[] = {
         {"at rest", [](Between&) {}, nullptr},
         {"x count 0", [](Between& b) { b.state.x_count = 0; }, nullptr},
         {"x count 255", [](Between& b) { b.state.x_count = 255; }, nullptr},
@@ -111,7 +111,7 @@ TEST(MonitorInvariants, EachBrokenBoundIsCaughtAndEachBoundItselfHolds) {
         {"passes -1", [](Between& b) { b.state.rate_passes = -1; }, passes},
         {"passes 20", [](Between& b) { b.state.rate_passes = 20; }, passes},
     };
-    for (const Case& c : cases) {
+    for (const RunCase& c : cases) {
         Between b = at_rest();
         c.change(b);
         const char* found = broken_monitor_invariant(b.state, b.nulls);

@@ -66,7 +66,8 @@ TEST(MonitorScreen, OtherKeysChangeNothing) {
             continue;
         }
         for (int x = 0; x < 640; ++x) {
-            ASSERT_EQ(before.picture[y * 640 + x], after.picture[y * 640 + x]) << x << "," << y;
+            const auto at = static_cast<std::size_t>(y * 640 + x);
+            ASSERT_EQ(before.picture[at], after.picture[at]) << x << "," << y;
         }
     }
     EXPECT_EQ(run.exit_status, 3);

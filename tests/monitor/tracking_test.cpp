@@ -51,7 +51,7 @@ TEST(PointerTracking, ReadoutsShowRawCountsAndFreezeAtAClamp) {
     rig.pass(4, 248);  // both still move: y 12 -> 10, x 598 -> 600
     EXPECT_EQ(rig.text(8, 22, 3), "  4");
     EXPECT_EQ(rig.text(18, 22, 3), "248");
-    for (std::int16_t c : {0, 2, 3}) {
+    for (const std::int16_t c : {std::int16_t{0}, std::int16_t{2}, std::int16_t{3}}) {
         rig.pass(c, static_cast<std::int16_t>(252 + c));  // both clamped
         EXPECT_EQ(rig.text(8, 22, 3), "  4");
         EXPECT_EQ(rig.text(18, 22, 3), "248");

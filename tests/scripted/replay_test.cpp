@@ -111,7 +111,8 @@ std::string entry(const std::string& words, const std::string& label) {
     for (std::string line; std::getline(lines, line);) {
         const bool continued = line.rfind(std::string(label_column, ' '), 0) == 0;
         if (in_entry && continued) {
-            found += " " + line.substr(label_column);
+            found += ' ';
+            found += line.substr(label_column);
         } else if (in_entry) {
             break;
         } else if (line.size() > label_column && line.rfind(label + " ", 0) == 0 &&

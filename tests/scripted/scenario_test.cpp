@@ -183,7 +183,7 @@ TEST(ScenarioParse, ManyEqualTimeEventsOfEachKindKeepFileOrder) {
         EXPECT_EQ(counts.at(at), i);
         EXPECT_EQ(keys.at(at), 'A' + i % 26);
         EXPECT_EQ(downs.at(at), i % 2 == 0);
-        EXPECT_EQ(snaps.at(at), "s" + std::to_string(i));
+        EXPECT_EQ(snaps.at(at), std::string("s").append(std::to_string(i)));
     }
 }
 

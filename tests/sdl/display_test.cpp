@@ -234,7 +234,7 @@ TEST_F(DisplayTest, PartialUpdatesShowWhatAFullRedrawShows) {
     for (int burst = 0; burst < 30; ++burst) {
         screen.set_color(pick(16));
         screen.locate(1 + pick(49), 1 + pick(35));
-        screen.print_text(std::string(1 + pick(5), static_cast<char>('A' + pick(26))), false);
+        screen.print_text(std::string(static_cast<std::size_t>(1 + pick(5)), static_cast<char>('A' + pick(26))), false);
         display.draw();
         display.present();
     }

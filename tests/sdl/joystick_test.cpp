@@ -143,13 +143,13 @@ TEST_F(JoystickTest, TheWindowTitleNamesTheStickInUseAsSticksComeAndGo) {
         }
     };
     EXPECT_EQ(display.title(), "AXISPROBE: no joystick: plug one in, it is taken at once");
-    auto pad = std::make_unique<VirtualStick>(testing::StickShape{"Plugged Pad", 2, 1});
+    auto first = std::make_unique<VirtualStick>(testing::StickShape{"Plugged Pad", 2, 1});
     settle();
     EXPECT_EQ(display.title(), "AXISPROBE: Plugged Pad, axes 0,1, button 0, no B");
     auto second = std::make_unique<VirtualStick>(testing::StickShape{"Second Pad", 4, 2});
     settle();
     EXPECT_EQ(display.title(), "AXISPROBE: Plugged Pad, axes 0,1, button 0, no B");
-    pad->detach();
+    first->detach();
     settle();
     EXPECT_EQ(display.title(), "AXISPROBE: Second Pad, axes 0,1, buttons 0,1");
     second->detach();

@@ -77,7 +77,8 @@ std::vector<Sound> sounds_in(const std::vector<std::int16_t>& samples) {
         const bool last = k + 1 == runs.size() || runs[k + 1].sign == 0;
         if (halves == 0) {
             spans.emplace_back(run.begin, run.end());
-        } else if (same_length(run.length, half) || (last && run.length < half)) {
+        } else if (same_length(run.length, half) ||
+                   (last && static_cast<double>(run.length) < half)) {
             spans.back().second = run.end();
         } else if (!last && run.sign > 0 &&
                    same_length(run.length, static_cast<double>(runs[k + 1].length))) {

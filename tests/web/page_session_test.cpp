@@ -66,7 +66,8 @@ std::vector<std::string> axis_lines(const scenario::Scenario& s) {
     for (const auto& event : s.events) {
         if (const auto* axis = std::get_if<scenario::AxisEvent>(&event.what)) {
             lines[static_cast<std::size_t>(axis->axis)] +=
-                axis->silent ? std::string(" silent") : " " + std::to_string(*axis->counts.begin());
+                axis->silent ? std::string(" silent")
+                             : std::string(" ").append(std::to_string(*axis->counts.begin()));
         }
     }
     return lines;

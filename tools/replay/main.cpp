@@ -14,6 +14,7 @@
 #include "harness/run_output.h"
 #include "harness/scenario_file.h"
 #include "machine/escaped_text.h"
+#include "machine/last_resort.h"
 #include "output_folder/output_folder.h"
 #include "replay/arguments.h"
 #include "replay/run_watch.h"
@@ -130,19 +131,23 @@ int main(int argc, char** argv) {
     // Past a file-size limit a write then fails with its reason, like a full disk, rather
     // than the signal ending the tool with a cut file behind it.
     axisprobe::system::start_program(axisprobe::system::Console::own);
-    try {
-        const std::vector<std::string> arguments = axisprobe::system::arguments(argc, argv);
-        const std::vector<std::string_view> words(arguments.begin(), arguments.end());
-        auto args = read_arguments(words);
-        if (const auto* outcome = std::get_if<Outcome>(&args)) {
-            return print(*outcome);
-        }
-        return replay(std::get<Arguments>(args));
-    } catch (const std::bad_alloc&) {
-        tell_line("out of memory");
-        return status_failed;
-    } catch (const std::exception& e) {
-        tell_line(std::string("the run failed: ") + e.what());
-        return status_failed;
-    }
+    static_assert(status_failed == axisprobe::status_escaped_fault);
+    return axisprobe::run_to_the_end(
+        "axisprobe-replay", std::cerr,
+        [&] {
+            try {
+                const std::vector<std::string> arguments =
+                    axisprobe::system::arguments(argc, argv);
+                const std::vector<std::string_view> words(arguments.begin(), arguments.end());
+                auto args = read_arguments(words);
+                if (const auto* outcome = std::get_if<Outcome>(&args)) {
+                    return print(*outcome);
+                }
+                return replay(std::get<Arguments>(args));
+            } catch (const std::bad_alloc&) {
+                tell_line("out of memory");
+                return status_failed;
+            }
+        },
+        "the run failed");
 }

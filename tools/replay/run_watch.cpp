@@ -76,7 +76,11 @@ void RunWatch::clear() {
     if (shown_width_ == 0) {
         return;
     }
-    write_all(progress_fd_, "\r" + std::string(shown_width_, ' ') + "\r");
+    // Spaces over the line, between two returns to its start.
+    std::string blank(shown_width_ + 2, ' ');
+    blank.front() = '\r';
+    blank.back() = '\r';
+    write_all(progress_fd_, blank);
     shown_width_ = 0;
 }
 

@@ -18,19 +18,6 @@ using scenario::KeysEvent;
 using scenario::Scenario;
 using scenario::SnapEvent;
 
-namespace {
-
-std::int64_t tone_length_us(float duration_ticks) {
-    const double us = static_cast<double>(duration_ticks) * tick_seconds * 1e6;
-    // A day of tone is more than any run holds; NaN and negative lengths sound for no time.
-    if (!(us > 0.0)) {
-        return 0;
-    }
-    return static_cast<std::int64_t>(std::llround(std::min(us, static_cast<double>(day_us))));
-}
-
-}  // namespace
-
 ScriptedDevices::ScriptedDevices(const Scenario& scenario)
     : costs_(scenario.costs),
       clock_start_us_(scenario.clock_start_us),

@@ -79,7 +79,11 @@ std::string axis_json(const Figures& f, std::size_t axis, const char* indent) {
     out += in + "  \"gaps\": [";
     for (std::size_t i = 0; i < a.gaps.size(); ++i) {
         out += i == 0 ? "" : ", ";
-        out += "[" + integer(a.gaps[i].first) + ", " + integer(a.gaps[i].last) + "]";
+        out += '[';
+        out += integer(a.gaps[i].first);
+        out += ", ";
+        out += integer(a.gaps[i].last);
+        out += ']';
     }
     out += "],\n";
     out += in + "  \"gap_speeds\": [";

@@ -214,9 +214,11 @@ void axis_line(Image& image, const Figures& f, const std::vector<Verdict>& list,
     std::string gaps = a.gaps.empty() ? ", no gaps" : ", gaps";
     std::size_t shown = 0;
     for (const Gap& g : a.gaps) {
-        std::string one_gap = " " + std::to_string(g.first);
+        std::string one_gap(1, ' ');
+        one_gap += std::to_string(g.first);
         if (g.last != g.first) {
-            one_gap += "-" + std::to_string(g.last);
+            one_gap += '-';
+            one_gap += std::to_string(g.last);
         }
         const std::string rest = " +" + std::to_string(a.gaps.size() - shown - 1);
         const bool last = shown + 1 == a.gaps.size();
