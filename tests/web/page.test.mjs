@@ -923,12 +923,24 @@ test("a calibration's tones sound one after another, the last two back to back",
 });
 
 // The version in the worker's cache name, as the build makes it: the digest of the lines
-// "NAME DIGEST" of the files it keeps.
-function pageVersion(folder) {
-  const names = ['index.html', 'page.css', 'page.js', 'axisprobe.js', 'axisprobe.wasm', 'axisprobe.svg'];
-  const lines = names.map(name => `${name} ${crypto.createHash('sha256')
-    .update(fs.readFileSync(path.join(folder, name))).digest('hex')}\n`).join('');
-  return crypto.createHash('sha256').update(lines).digest('hex').slice(0, 16);
+// "NAME DIGEST" of the files it keeps. With changed (NAME: text), as if those files were so.
+const keptNames = ['index.html', 'page.css', 'page.js', 'axisprobe.js', 'axisprobe.wasm', 'axisprobe.svg'];
+const sha256 = bytes => crypto.createHash('sha256').update(bytes).digest('hex');
+const fileDigests = (folder, changed = {}) => Object.fromEntries(keptNames.map(name =>
+  [name, sha256(changed[name] ?? fs.readFileSync(path.join(folder, name)))]));
+function pageVersion(folder, changed = {}) {
+  const digests = fileDigests(folder, changed);
+  return sha256(keptNames.map(name => `${name} ${digests[name]}\n`).join('')).slice(0, 16);
+}
+// A deploy of changed files: the worker as the build would write it for them, and (whole)
+// the files too; a deploy that is not whole leaves the old files in place.
+function deploy(folder, changed, {whole}) {
+  const worker = path.join(folder, 'sw.js');
+  let text = fs.readFileSync(worker, 'utf8').replace(pageVersion(folder), pageVersion(folder, changed));
+  const [was, now] = [fileDigests(folder), fileDigests(folder, changed)];
+  for (const name of keptNames) text = text.replace(was[name], now[name]);
+  fs.writeFileSync(worker, text);
+  if (whole) for (const [name, bytes] of Object.entries(changed)) fs.writeFileSync(path.join(folder, name), bytes);
 }
 
 test('offline after the first visit, and a changed page replaces the one kept', {timeout: 2 * timeout}, async t => {
@@ -948,7 +960,7 @@ test('offline after the first visit, and a changed page replaces the one kept', 
   try {
     await t.test("the worker keeps the page's files under the build's version", async () => {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: patience_ms});
-      assert.deepEqual(await kept(), [`axisprobe-${pageVersion(folder)}`]);
+      assert.deepEqual(await kept(), [`axisprobe-${pageVersion(folder)}@${url}`]);
     });
     await t.test('offline, a reload opens the page and runs the program', async () => {
       await offline(true);
@@ -959,19 +971,44 @@ test('offline after the first visit, and a changed page replaces the one kept', 
       assert.equal(await failureShown(page), false);
       await offline(false);
     });
-    await t.test('a changed page is a new version: it is kept in place of the old', async () => {
-      const before = pageVersion(folder);
-      fs.appendFileSync(path.join(folder, 'page.css'), '/* changed */\n');
-      const worker = path.join(folder, 'sw.js');
-      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(before, pageVersion(folder)));
-      await page.reload();
-      await page.waitForFunction(async name => (await caches.keys()).join() === name,
-                                 {timeout: patience_ms}, `axisprobe-${pageVersion(folder)}`);
+    const css = fs.readFileSync(path.join(folder, 'page.css'), 'utf8') + '/* changed */\n';
+    const [before, after] = [pageVersion(folder), pageVersion(folder, {'page.css': css})];
+    // The caches kept are the version's and another page's; offline, the page opens from
+    // them: its page.css as kept.
+    const keptOffline = async version => {
+      assert.deepEqual((await kept()).sort(), ['axisprobe-0000@http://127.0.0.1/elsewhere/',
+                                               `axisprobe-${version}@${url}`]);
       await offline(true);
       await page.reload();
       await showing(page, 'hit any key');
-      assert.match(await page.evaluate(async () => (await fetch('page.css')).text()), /changed/);
+      const style = await page.evaluate(async () => (await fetch('page.css')).text());
       await offline(false);
+      return style;
+    };
+    // Another page of the same origin keeps its own.
+    await page.evaluate(() => caches.open('axisprobe-0000@http://127.0.0.1/elsewhere/'));
+    await t.test('a deploy half done: the new worker keeps nothing, the old version stays whole', async () => {
+      deploy(folder, {'page.css': css}, {whole: false});
+      await page.reload();
+      // The new worker fetches the files and refuses the old page.css.
+      await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(() => {});
+      });
+      await page.waitForFunction(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return !registration.installing && !registration.waiting;
+      }, {timeout: patience_ms});
+      assert.doesNotMatch(await keptOffline(before), /changed/);
+    });
+    await t.test('the deploy whole: the new version replaces the old, and the open page says so', async () => {
+      deploy(folder, {'page.css': css}, {whole: true});
+      await page.reload();
+      await page.waitForFunction(() => !document.getElementById('update').hidden, {timeout: patience_ms});
+      assert.equal(await page.$eval('#update-words', e => e.textContent),
+                   `A new version of AXISPROBE is ready: reload for version ${after}.`);
+      assert.match(await keptOffline(after), /changed/);
+      assert.equal(await page.$eval('#update', e => e.hidden), true);
     });
   } finally {
     await page.close();

@@ -31,20 +31,13 @@ void Crossings::time_jump(const Jump& jump, const Change& after) {
 }
 
 Crossings::Change Crossings::count_before(std::int64_t t_us) const {
-    // The count held at t_us: the newest change at or before it (the oldest kept when all
-    // are later, at its own time).
-    Change found = last_;
-    for (std::size_t i = 0; i < changes_size_; ++i) {
-        found = changes_[(changes_head_ + ring_size - 1 - i) % ring_size];
-        if (found.t_us <= t_us) {
-            found.t_us = t_us;
-            break;
-        }
-    }
-    return found;
+    Change held = changes_size_ > 0 ? changes_[changes_first_] : last_;
+    held.t_us = std::max(held.t_us, t_us);
+    return held;
 }
 
-void Crossings::answered(std::int64_t t_us, int count) {
+void Crossings::answered_anew(std::int64_t t_us, int count) {
+    const bool changed = !known_ || count != last_.count;
     const Change now{t_us, count, known_ ? last_.way + std::abs(count - last_.count) : last_.way};
     // A jump whose window has ended before this read: the count held at its end is the
     // last one.
@@ -54,20 +47,30 @@ void Crossings::answered(std::int64_t t_us, int count) {
         jumps_first_ = (jumps_first_ + 1) % ring_size;
         --jumps_size_;
     }
+    const std::int64_t window_start_us = t_us - crossing_window_us;
     if (known_ && std::abs(count - last_.count) >= 2) {
+        // The changes older than the one held crossing_window_us ago are done with.
+        while (changes_size_ >= 2 &&
+               changes_[(changes_first_ + 1) % ring_size].t_us <= window_start_us) {
+            changes_first_ = (changes_first_ + 1) % ring_size;
+            --changes_size_;
+        }
         if (jumps_size_ == ring_size) {
             time_jump(jumps_[jumps_first_], now);
             jumps_first_ = (jumps_first_ + 1) % ring_size;
             --jumps_size_;
         }
         jumps_[(jumps_first_ + jumps_size_) % ring_size] =
-            Jump{last_.count, count, t_us, last_.way, count_before(t_us - crossing_window_us)};
+            Jump{last_.count, count, t_us, last_.way, count_before(window_start_us)};
         ++jumps_size_;
     }
-    if (!known_ || count != last_.count) {
-        changes_[changes_head_] = now;
-        changes_head_ = (changes_head_ + 1) % ring_size;
-        changes_size_ = std::min(changes_size_ + 1, ring_size);
+    if (changed) {
+        if (changes_size_ == ring_size) {
+            changes_first_ = (changes_first_ + 1) % ring_size;
+            --changes_size_;
+        }
+        changes_[(changes_first_ + changes_size_) % ring_size] = now;
+        ++changes_size_;
     }
     known_ = true;
     last_ = now;

@@ -14,14 +14,20 @@ namespace axisprobe::report {
 // turn within the window does not hide a fast move), the jump itself left out, over that
 // time; the faster side gives the speed (a worn track's wiper stands still on one side).
 // A jump with the count still on both sides is not timed. Each count jumped over keeps its slowest
-// crossing. Memory is fixed: the axis's recent changes and jumps in small rings (when
-// a ring is full, the oldest change stands for the time before it, and the oldest jump
-// is timed at once).
+// crossing. Memory is fixed: the axis's changes since crossing_window_us ago and its jumps
+// not yet timed in small rings (when one is full, the oldest change stands for the time
+// before it, and the oldest jump is timed at once); a read costs O(1).
 class Crossings {
 public:
     Crossings();
 
-    void answered(std::int64_t t_us, int count);
+    void answered(std::int64_t t_us, int count) {
+        if (known_ && count == last_.count && jumps_size_ == 0) {
+            last_.t_us = t_us;  // the way and the changes stand
+            return;
+        }
+        answered_anew(t_us, count);
+    }
     // The axis went silent: its jumps are timed up to its last answer, and its way before
     // the next one is unknown.
     void silent();
@@ -42,14 +48,17 @@ private:
         std::int64_t way = 0;  // up to the jump
         Change before;
     };
-    static constexpr std::size_t ring_size = 64;
+    static constexpr std::size_t ring_size = 256;
 
+    void answered_anew(std::int64_t t_us, int count);
     void time_jump(const Jump& jump, const Change& after);
+    // The count held at t_us, no earlier than the oldest change kept.
     Change count_before(std::int64_t t_us) const;
 
     std::array<double, count_values> slowest_{};
+    // The changes from the one held crossing_window_us ago on, oldest first.
     std::array<Change, ring_size> changes_{};
-    std::size_t changes_head_ = 0;  // the next to write
+    std::size_t changes_first_ = 0;
     std::size_t changes_size_ = 0;
     std::array<Jump, ring_size> jumps_{};
     std::size_t jumps_first_ = 0;

@@ -77,16 +77,18 @@ void SessionReport::advance_blocks(Window& w, std::int64_t t_us) {
 void SessionReport::hold(Window& w, std::int64_t t_us) {
     const std::int64_t held_us = t_us - w.last_us;
     if (held_us > 0) {
-        const double t1 = static_cast<double>(w.last_us - w.start_us) / us_per_s;
-        const double t2 = static_cast<double>(t_us - w.start_us) / us_per_s;
-        const double squares = (t2 * t2 - t1 * t1) / 2;
+        constexpr double s_per_us = 1 / us_per_s;
+        const double t1 = static_cast<double>(w.last_us - w.start_us) * s_per_us;
+        const double t2 = static_cast<double>(t_us - w.start_us) * s_per_us;
+        const double dt = t2 - t1;
+        const double squares = dt * (t1 + t2) / 2;  // of t dt over the hold
         w.t_s2 += squares;
-        w.t2_s3 += (t2 * t2 * t2 - t1 * t1 * t1) / 3;
+        w.t2_s3 += dt * (t1 * t1 + t1 * t2 + t2 * t2) / 3;
         for (std::size_t a = 0; a < 2; ++a) {
             w.count_us[a] += held_us * w.at[a];
             const double c = w.at[a] - w.ref[a];
-            w.c_s[a] += (t2 - t1) * c;
-            w.cc_s[a] += (t2 - t1) * c * c;
+            w.c_s[a] += dt * c;
+            w.cc_s[a] += dt * c * c;
             w.tc_s2[a] += squares * c;
         }
     }
@@ -257,9 +259,14 @@ void SessionReport::still(std::int64_t now_us, std::size_t a, int c) {
             hold_until(now_us);
         }
         if (in_range(all.min, all.max, a, c)) {
-            window_.at[a] = c;
-            window_.all.add(window_.at);
-            window_.block_span.add(window_.at);
+            if (c != window_.at[a]) {
+                // The window's time is added up to a change of its position (a copy of the
+                // window is held to its end when it ends).
+                hold_until(now_us);
+                window_.at[a] = c;
+                window_.all.add(window_.at);
+                window_.block_span.add(window_.at);
+            }
             return;
         }
         if (now_us - window_.start_us >= spike_window_min_us) {
@@ -286,9 +293,6 @@ void SessionReport::axis_read(std::int64_t t_us, int axis, std::optional<std::in
     }
     last_read_us_ = now_us;
     ++reads_[a];
-    if (!departure_.away) {
-        hold_until(now_us);
-    }
     AxisTrack& track = tracks_[a];
     if (!count) {
         if (track.held && !track.silent_since_us) {
@@ -302,7 +306,9 @@ void SessionReport::axis_read(std::int64_t t_us, int axis, std::optional<std::in
         return;
     }
     const int c = std::clamp(static_cast<int>(*count), 0, count_values - 1);
-    follow(track, c, now_us);
+    if (!track.answering || c != *track.held) {
+        follow(track, c, now_us);  // the same count changes nothing there
+    }
     track.crossings.answered(now_us, c);
     track.held = c;
     track.answering = true;
@@ -544,26 +550,31 @@ struct Polar {
     int y = 0;
 };
 
+// The sector grids are turned by a share of a sector: every edge of every grid lies on a
+// fine bin's edge, so the farthest point of a fine bin is all a sector needs.
+constexpr int fine_bins = sector_count * sector_grid_turns;
+using FineBins = std::array<Sector, fine_bins>;
+
 double median_of(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The farthest point of each sector of a grid turned by turn_degrees; those within
-// sector_edge_share of the median distance cleared. Returns the median of those left (0
-// for none).
-double sector_grid(const std::vector<Polar>& points, double turn_degrees,
-                   std::array<Sector, sector_count>& sectors) {
-    constexpr double degrees_per_sector = 360.0 / sector_count;
+// The farthest point of each sector of the grid turned by `turn` fine bins (sector 0 of the
+// first centred on +X); those within sector_edge_share of the median distance cleared.
+// Returns the median of those left (0 for none).
+double sector_grid(const FineBins& bins, int turn, std::array<Sector, sector_count>& sectors) {
     sectors = {};
-    for (const Polar& p : points) {
-        int s = static_cast<int>(
-            std::floor((p.degrees + degrees_per_sector / 2 - turn_degrees) / degrees_per_sector));
-        s = (s % sector_count + sector_count) % sector_count;
+    for (int s = 0; s < sector_count; ++s) {
         Sector& sector = sectors[static_cast<std::size_t>(s)];
-        if (p.r > sector.r) {
-            sector = Sector{p.r, p.x, p.y};
+        for (int i = 0; i < sector_grid_turns; ++i) {
+            const int bin = ((s * sector_grid_turns - sector_grid_turns / 2 + turn + i) % fine_bins +
+                             fine_bins) % fine_bins;
+            const Sector& farthest = bins[static_cast<std::size_t>(bin)];
+            if (farthest.r > sector.r) {
+                sector = farthest;
+            }
         }
     }
     std::vector<double> radii;
@@ -605,24 +616,11 @@ double error_percent(const std::array<Sector, sector_count>& sectors, double med
     return deviation / n * 100.0;
 }
 
-}  // namespace
-
-void SessionReport::fill_sectors(Figures& f) const {
-    if (f.cells_reached == 0) {
-        return;
-    }
-    if (f.rest_position) {
-        f.circle_centre = f.rest_position;
-        f.circle_centre_is_rest = true;
-    } else {
-        f.circle_centre = Point{(*f.axes[0].min + *f.axes[0].max) / 2.0,
-                                (*f.axes[1].min + *f.axes[1].max) / 2.0};
-    }
-    const Point centre = *f.circle_centre;
+std::vector<Polar> polar_points(const PositionMap& reached, const Point& centre) {
     std::vector<Polar> points;
     for (int y = 0; y < count_values; ++y) {
         for (int x = 0; x < count_values; ++x) {
-            if (!reached_.test(position_bit(x, y))) {
+            if (!reached.test(position_bit(x, y))) {
                 continue;
             }
             const double dx = x - centre.x;
@@ -638,7 +636,19 @@ void SessionReport::fill_sectors(Figures& f) const {
             points.push_back(Polar{degrees, r, x, y});
         }
     }
-    f.median_r = sector_grid(points, 0, f.sectors);
+    return points;
+}
+
+void fill_sectors(Figures& f, const std::vector<Polar>& points) {
+    FineBins bins{};
+    for (const Polar& p : points) {
+        const int bin = std::min(static_cast<int>(p.degrees * fine_bins / 360.0), fine_bins - 1);
+        Sector& farthest = bins[static_cast<std::size_t>(bin)];
+        if (p.r > farthest.r) {
+            farthest = Sector{p.r, p.x, p.y};
+        }
+    }
+    f.median_r = sector_grid(bins, 0, f.sectors);
     f.sectors_reached = reached_count(f.sectors);
     if (f.sectors_reached < circularity_min_sectors) {
         return;
@@ -648,8 +658,7 @@ void SessionReport::fill_sectors(Figures& f) const {
     int grids = 0;
     for (int turn = 0; turn < sector_grid_turns; ++turn) {
         std::array<Sector, sector_count> sectors{};
-        const double median =
-            sector_grid(points, 360.0 / sector_count * turn / sector_grid_turns, sectors);
+        const double median = sector_grid(bins, turn, sectors);
         if (reached_count(sectors) >= circularity_min_sectors) {
             error += error_percent(sectors, median);
             ++grids;
@@ -658,7 +667,7 @@ void SessionReport::fill_sectors(Figures& f) const {
     f.circularity = Circularity{error / grids, f.sectors_reached};
 }
 
-void SessionReport::fill_coverage(Figures& f) const {
+void fill_coverage(Figures& f, const PositionMap& reached, const std::vector<Polar>& points) {
     if (!f.circle_centre || f.median_r <= 0) {
         f.coverage_percent = 0.0;
         return;
@@ -667,32 +676,20 @@ void SessionReport::fill_coverage(Figures& f) const {
     // The edge: one-degree steps reached far enough out.
     std::bitset<edge_arcs * edge_steps_per_arc> steps;
     const double edge_r = edge_share_of_median * f.median_r;
-    for (int y = 0; y < count_values; ++y) {
-        for (int x = 0; x < count_values; ++x) {
-            if (!reached_.test(position_bit(x, y))) {
-                continue;
-            }
-            const double dx = x - centre.x;
-            const double dy = y - centre.y;
-            if (std::hypot(dx, dy) < edge_r) {
-                continue;
-            }
-            double degrees = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
-            if (degrees < 0) {
-                degrees += 360;
-            }
-            const int step = std::min(static_cast<int>(degrees * edge_steps_per_arc * edge_arcs / 360.0),
+    for (const Polar& p : points) {
+        if (p.r >= edge_r) {
+            const int step = std::min(static_cast<int>(p.degrees * edge_steps_per_arc * edge_arcs / 360.0),
                                       edge_arcs * edge_steps_per_arc - 1);
             steps.set(static_cast<std::size_t>(step));
         }
     }
     int arcs = 0;
     for (int arc = 0; arc < edge_arcs; ++arc) {
-        int reached = 0;
+        int steps_reached = 0;
         for (int i = 0; i < edge_steps_per_arc; ++i) {
-            reached += steps.test(static_cast<std::size_t>(arc * edge_steps_per_arc + i)) ? 1 : 0;
+            steps_reached += steps.test(static_cast<std::size_t>(arc * edge_steps_per_arc + i)) ? 1 : 0;
         }
-        arcs += 2 * reached > edge_steps_per_arc ? 1 : 0;
+        arcs += 2 * steps_reached > edge_steps_per_arc ? 1 : 0;
     }
     f.edge_percent = 100.0 * arcs / edge_arcs;
 
@@ -700,28 +697,32 @@ void SessionReport::fill_coverage(Figures& f) const {
     int axis_steps = 0;
     int axis_reached = 0;
     constexpr std::array<std::array<int, 2>, 4> ways = {{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+    const int cx = static_cast<int>(std::lround(centre.x));
+    const int cy = static_cast<int>(std::lround(centre.y));
     for (std::size_t w = 0; w < ways.size(); ++w) {
         const Sector& tip = f.sectors[w * sector_count / ways.size()];
         const double reach = tip.r > 0 ? tip.r : f.median_r;
         const int steps_out = std::max(1, static_cast<int>(reach) / axis_step_counts);
         for (int step = 0; step < steps_out; ++step) {
             ++axis_steps;
-            bool reached = false;
-            for (int d = step * axis_step_counts + 1;
-                 d <= (step + 1) * axis_step_counts && !reached; ++d) {
-                for (int j = -axis_band_counts; j <= axis_band_counts && !reached; ++j) {
-                    const int x = static_cast<int>(std::lround(centre.x)) + d * ways[w][0] + j * ways[w][1];
-                    const int y = static_cast<int>(std::lround(centre.y)) + d * ways[w][1] + j * ways[w][0];
-                    reached = x >= 0 && y >= 0 && x < count_values && y < count_values &&
-                              reached_.test(position_bit(x, y));
+            bool found = false;
+            for (int d = step * axis_step_counts + 1; d <= (step + 1) * axis_step_counts && !found;
+                 ++d) {
+                for (int j = -axis_band_counts; j <= axis_band_counts && !found; ++j) {
+                    const int x = cx + d * ways[w][0] + j * ways[w][1];
+                    const int y = cy + d * ways[w][1] + j * ways[w][0];
+                    found = x >= 0 && y >= 0 && x < count_values && y < count_values &&
+                            reached.test(position_bit(x, y));
                 }
             }
-            axis_reached += reached ? 1 : 0;
+            axis_reached += found ? 1 : 0;
         }
     }
     f.axes_percent = 100.0 * axis_reached / axis_steps;
     f.coverage_percent = f.edge_percent * f.axes_percent / 100.0;
 }
+
+}  // namespace
 
 Figures SessionReport::figures(std::int64_t end_us) const {
     Figures f;
@@ -753,9 +754,18 @@ Figures SessionReport::figures(std::int64_t end_us) const {
         }
     }
     f.cells_reached = static_cast<int>(cells.count());
-    fill_sectors(f);
     if (f.cells_reached > 0) {
-        fill_coverage(f);
+        // Around the rest position, or without one the middle of the counts reached.
+        if (f.rest_position) {
+            f.circle_centre = f.rest_position;
+            f.circle_centre_is_rest = true;
+        } else {
+            f.circle_centre = Point{(*f.axes[0].min + *f.axes[0].max) / 2.0,
+                                    (*f.axes[1].min + *f.axes[1].max) / 2.0};
+        }
+        const std::vector<Polar> points = polar_points(reached_, *f.circle_centre);
+        fill_sectors(f, points);
+        fill_coverage(f, reached_, points);
     }
 
     // An end count held while the other axis spreads wide.

@@ -164,8 +164,6 @@ private:
     static void add(std::vector<StillCell>& table, const StillPeriod& period);
     void fill_rest(Figures& f, std::int64_t end_us) const;
     void fill_axis(Figures& f, std::size_t a) const;
-    void fill_sectors(Figures& f) const;
-    void fill_coverage(Figures& f) const;
 
     std::int64_t start_us_;
     std::int64_t last_us_;

@@ -158,6 +158,18 @@ var Module = (function (parts) {
     document.body.appendChild(script);
   }
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    // A page opened from the kept files, whose worker has since kept a whole new version,
+    // says so: what it runs is the old one until a reload.
+    var keptBefore = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('message', function (event) {
+      var version = event.data && event.data.version;
+      if (!keptBefore || typeof version !== 'string') return;
+      byId('update-words').textContent = 'A new version of AXISPROBE is ready: reload for ' +
+          'version ' + version + '.';
+      byId('update').hidden = false;
+      layout();
+    });
+    byId('update-reload').addEventListener('click', function () { location.reload(); });
     window.addEventListener('load', function () {
       // Without it the page still runs; it only needs the network each time.
       navigator.serviceWorker.register('sw.js').catch(function () {});
