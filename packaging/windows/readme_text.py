@@ -5,7 +5,8 @@
 
 Takes the user's part of README.md (every section but "Set up", which builds the programs
 from source, "What you see", which is pictures only, and "For developers"), the Windows
-section first, and writes it as plain text: headings underlined, tables as aligned
+section first, and writes it as plain text: headings underlined ("-", "~" for a section's
+parts), tables as aligned
 columns, code blocks indented, no Markdown marks, no pictures (the zip has none), links by
 their words. <version> becomes VERSION; LIBRARIES, a file of one line a library, is
 listed at the end of the Windows section as what this zip holds. Line ends are the
@@ -63,9 +64,10 @@ def text_of(lines):
                 i += 1
             out.extend(table(rows))
             continue
-        elif line.startswith("## "):
-            title = inline(line[3:])
-            out += [title, "-" * len(title)]
+        elif line.startswith("## ") or line.startswith("### "):
+            level, title = line.split(" ", 1)
+            title = inline(title)
+            out += [title, ("-" if level == "##" else "~") * len(title)]
         else:
             shown = inline(line).rstrip()
             if shown or not line.strip():
