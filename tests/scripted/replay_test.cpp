@@ -314,7 +314,7 @@ TEST_F(Replay, RefusedOrUnreadableScenariosWriteNothing) {
                              "not '../../escape'"},
         {late, late.string() + ":3: the event at 1.5 comes after the end of the run at 1 (line 2)"},
         {odd, (dir_ / "odd\\x1b]0;owned\\x07.scn").string() +
-                  ":1: unknown event 'wiggle' (key, text, axis, button, snap)"},
+                  ":1: unknown event 'wiggle' (key, text, axis, button, snap, device, pad)"},
         {dir_ / "missing.scn", (dir_ / "missing.scn").string() +
                                    ": cannot read: No such file or directory"},
         {dir_, dir_.string() + ": cannot read: Is a directory"},
