@@ -571,7 +571,7 @@ private:
             // Compared without case, so that no two files can be one on a
             // case-insensitive file system.
             const std::string key = lower_case(name);
-            if (key == "final" || key == "events" || key == "report") {
+            if (key == "final" || key == "events" || key == "report" || key == "devices") {
                 throw LineError{"the snapshot name " + in_quotes(name) +
                                 " is taken by the run's own files"};
             }
