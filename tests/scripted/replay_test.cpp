@@ -53,7 +53,7 @@ namespace fs = std::filesystem;
 using session::decode_png;
 
 constexpr std::string_view usage_tail =
-    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n"
+    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n"
     "Try 'axisprobe-replay --help' for more.\n";
 constexpr const char* marker = ".axisprobe-replay";
 const std::set<std::string> report_names = {"report.json", "report.txt", "report.png"};
@@ -274,7 +274,7 @@ TEST_F(Replay, ExitsZeroWhenTheProgramEndsByItself) {
 // what it gives, and makes nothing.
 TEST_F(Replay, HelpVersionAndUsageErrorsArePrinted) {
     EXPECT_EQ(replay({"scenario.scn", "--out", "x", "--help"}), 0);
-    EXPECT_EQ(out_.rfind("usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n", 0), 0U)
+    EXPECT_EQ(out_.rfind("usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n", 0), 0U)
         << out_;
     EXPECT_EQ(err_, "");
     EXPECT_EQ(replay({"--version"}), 0);
