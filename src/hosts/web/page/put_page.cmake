@@ -1,7 +1,7 @@
 # Puts the page's files into FOLDER beside axisprobe.js and axisprobe.wasm: the page's
 # script page.js made of its parts, in order (PARTS, the last the page's own), the other
 # files as they are; and writes the service worker from WORKER with the page's version:
-# a digest of every file it keeps.
+# a digest of every file it keeps, and each file's own digest.
 #   cmake -DFOLDER=... -DFILES=a;b;... -DPARTS=a.js;...;page.js -DWORKER=sw.js.in -P put_page.cmake
 foreach(file IN LISTS FILES)
     file(COPY ${file} DESTINATION ${FOLDER})
@@ -19,9 +19,14 @@ file(WRITE ${FOLDER}/page.js "${script}")
 # the digest of those lines (tests/web checks the same sum).
 set(names index.html page.css page.js axisprobe.js axisprobe.wasm axisprobe.svg)
 set(lines "")
+set(AXISPROBE_PAGE_DIGESTS "")
 foreach(name IN LISTS names)
     file(SHA256 ${FOLDER}/${name} digest)
     string(APPEND lines "${name} ${digest}\n")
+    if(AXISPROBE_PAGE_DIGESTS)
+        string(APPEND AXISPROBE_PAGE_DIGESTS ",")
+    endif()
+    string(APPEND AXISPROBE_PAGE_DIGESTS "\n  '${name}': '${digest}'")
 endforeach()
 string(SHA256 version "${lines}")
 string(SUBSTRING ${version} 0 16 AXISPROBE_PAGE_VERSION)
