@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(outcome.status == status_refused && outcome.standard_output.empty());
     const std::string& message = outcome.standard_error;
     constexpr std::string_view tail =
-        "\nusage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n"
+        "\nusage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n"
         "Try 'axisprobe-replay --help' for more.\n";
     check(message.rfind("axisprobe-replay: ", 0) == 0);
     check(message.size() > tail.size() &&

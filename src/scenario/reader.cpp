@@ -105,6 +105,187 @@ std::optional<std::int64_t> parse_uint(std::string_view s, std::int64_t max) {
     return v;
 }
 
+// A whole number, perhaps negative, of at most `most` in size; nothing if malformed.
+std::optional<std::int64_t> parse_int(std::string_view s, std::int64_t most) {
+    const bool negative = !s.empty() && s[0] == '-';
+    const auto v = parse_uint(negative ? s.substr(1) : s, most);
+    if (!v) {
+        return std::nullopt;
+    }
+    return negative ? -*v : *v;
+}
+
+// The parts of a list "a,b,c" ("-" is none), each checked by take; false if any fails.
+template <class Take>
+bool each_of_list(std::string_view text, Take&& take) {
+    if (text == "-") {
+        return true;
+    }
+    while (true) {
+        const std::size_t comma = text.find(',');
+        if (!take(text.substr(0, comma))) {
+            return false;
+        }
+        if (comma == std::string_view::npos) {
+            return true;
+        }
+        text = text.substr(comma + 1);
+    }
+}
+
+// The device stream's numbers stop well before these.
+constexpr std::int64_t most_controls = 255;
+constexpr std::int64_t most_value = 1 << 30;
+
+// "device none", or a device as the writer puts it (device_what), word by word.
+std::shared_ptr<const StreamDevice> parse_device(const std::vector<Token>& t) {
+    if (t.size() == 4 && t[3].text == "none" && !t[3].quoted) {
+        return nullptr;
+    }
+    constexpr std::array<std::string_view, 10> keys = {
+        "axes", "hats", "buttons", "controller", "guid", "pair", "scale", "axis-names",
+        "button-names", "analogue"};
+    const std::string form =
+        "at SECONDS device none | device axes N hats N buttons N controller yes|no guid G "
+        "pair X,Y,A,B scale LOW,HIGH axis-names LIST button-names LIST analogue LIST "
+        "name \"NAME\"";
+    if (t.size() != 3 + 2 * keys.size() + 2) {
+        throw LineError{"expected " + form};
+    }
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (t[3 + 2 * k].text != keys[k] || t[3 + 2 * k].quoted) {
+            throw LineError{"expected " + std::string(keys[k]) + " in " + form};
+        }
+    }
+    const auto value = [&](std::size_t k) -> const std::string& { return t[4 + 2 * k].text; };
+    const auto count = [&](std::size_t k) {
+        const auto n = parse_uint(value(k), most_controls);
+        if (!n) {
+            throw LineError{"a device's " + std::string(keys[k]) + " are 0 to 255, not " +
+                            in_quotes(value(k))};
+        }
+        return static_cast<int>(*n);
+    };
+    auto device = std::make_shared<StreamDevice>();
+    const int axes = count(0);
+    device->hats = count(1);
+    const int buttons = count(2);
+    if (value(3) != "yes" && value(3) != "no") {
+        throw LineError{"controller is yes or no, not " + in_quotes(value(3))};
+    }
+    device->game_controller = value(3) == "yes";
+    device->guid = value(4) == "-" ? std::string() : value(4);
+    std::vector<std::int64_t> pair;
+    if (!each_of_list(value(5), [&](std::string_view part) {
+            const auto n = parse_int(part, most_controls);
+            pair.push_back(n.value_or(-2));
+            return n.has_value() && *n >= -1;
+        }) ||
+        pair.size() != 4 || pair[0] >= axes || pair[1] >= axes || pair[2] >= buttons ||
+        pair[3] >= buttons) {
+        throw LineError{"pair is the device's X,Y,A,B (-1 for none), not " + in_quotes(value(5))};
+    }
+    device->monitor_axes = {static_cast<int>(pair[0]), static_cast<int>(pair[1])};
+    device->monitor_buttons = {static_cast<int>(pair[2]), static_cast<int>(pair[3])};
+    std::vector<std::int64_t> scale;
+    if (!each_of_list(value(6), [&](std::string_view part) {
+            const auto n = parse_int(part, most_value);
+            scale.push_back(n.value_or(0));
+            return n.has_value();
+        }) ||
+        scale.size() != 2 || scale[0] >= scale[1]) {
+        throw LineError{"scale is LOW,HIGH with LOW below HIGH, not " + in_quotes(value(6))};
+    }
+    device->axis_low = static_cast<std::int32_t>(scale[0]);
+    device->axis_high = static_cast<std::int32_t>(scale[1]);
+    const auto names = [&](std::size_t k, int wanted) {
+        std::vector<std::string> out;
+        const bool fits = each_of_list(value(k), [&](std::string_view part) {
+            out.emplace_back(part);
+            return std::all_of(part.begin(), part.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || is_digit(c);
+            });
+        });
+        if (!fits || (value(k) != "-" && out.size() != static_cast<std::size_t>(wanted))) {
+            throw LineError{std::string(keys[k]) + " are " + std::to_string(wanted) +
+                            " names of lower-case letters and digits (or -), not " +
+                            in_quotes(value(k))};
+        }
+        out.resize(static_cast<std::size_t>(wanted));
+        return out;
+    };
+    device->axis_names = names(7, axes);
+    device->button_names = names(8, buttons);
+    device->analogue.assign(static_cast<std::size_t>(buttons), false);
+    if (!each_of_list(value(9), [&](std::string_view part) {
+            const auto n = parse_uint(part, most_controls);
+            if (!n || *n >= buttons) {
+                return false;
+            }
+            device->analogue[static_cast<std::size_t>(*n)] = true;
+            return true;
+        })) {
+        throw LineError{"analogue lists buttons of the device (or -), not " + in_quotes(value(9))};
+    }
+    const Token& name = t[4 + 2 * keys.size()];
+    if (t[3 + 2 * keys.size()].text != "name" || !name.quoted) {
+        throw LineError{"expected name \"NAME\" in " + form};
+    }
+    device->name = name.text;
+    return device;
+}
+
+// The changes of one instant: pad a0:-1234,h0:9,b6:1/40000.
+std::vector<ControlChange> parse_controls(const Token& token) {
+    std::vector<ControlChange> changes;
+    const bool fits = !token.quoted && each_of_list(token.text, [&](std::string_view part) {
+        if (part.empty() || part == "-") {
+            return false;
+        }
+        ControlChange change;
+        switch (part[0]) {
+            case 'a':
+                change.kind = ControlKind::axis;
+                break;
+            case 'b':
+                change.kind = ControlKind::button;
+                break;
+            case 'h':
+                change.kind = ControlKind::hat;
+                break;
+            default:
+                return false;
+        }
+        const std::size_t colon = part.find(':');
+        const std::size_t slash = part.find('/');
+        const auto number = parse_uint(part.substr(1, colon - 1), most_controls);
+        if (colon == std::string_view::npos || !number) {
+            return false;
+        }
+        const auto value = parse_int(part.substr(colon + 1, slash - colon - 1), most_value);
+        if (!value) {
+            return false;
+        }
+        if (slash != std::string_view::npos) {
+            const auto level = parse_uint(part.substr(slash + 1), full_level);
+            if (change.kind != ControlKind::button || !level) {
+                return false;
+            }
+            change.level = static_cast<std::int32_t>(*level);
+        }
+        change.number = static_cast<int>(*number);
+        change.value = static_cast<std::int32_t>(*value);
+        changes.push_back(change);
+        return true;
+    });
+    if (!fits) {
+        throw LineError{"pad takes its changes as aN:VALUE, hN:BITS, bN:0|1 or bN:0|1/LEVEL "
+                        "joined by commas, not " +
+                        in_quotes(token.text)};
+    }
+    return changes;
+}
+
 std::int16_t parse_count(const Token& token) {
     const auto v = parse_uint(token.text, 255);
     if (!v || token.quoted) {
@@ -390,7 +571,7 @@ private:
             // Compared without case, so that no two files can be one on a
             // case-insensitive file system.
             const std::string key = lower_case(name);
-            if (key == "final" || key == "events" || key == "report") {
+            if (key == "final" || key == "events" || key == "report" || key == "devices") {
                 throw LineError{"the snapshot name " + in_quotes(name) +
                                 " is taken by the run's own files"};
             }
@@ -398,9 +579,14 @@ private:
                 throw LineError{"the snapshot name " + in_quotes(name) + " is used twice"};
             }
             event.what = SnapEvent{name};
+        } else if (what == "device") {
+            event.what = DeviceEvent{parse_device(t)};
+        } else if (what == "pad") {
+            need(4, "at SECONDS pad CHANGES");
+            event.what = ControlsEvent{parse_controls(t[3])};
         } else {
             throw LineError{"unknown event " + in_quotes(what) +
-                            " (key, text, axis, button, snap)"};
+                            " (key, text, axis, button, snap, device, pad)"};
         }
         scenario_.events.push_back(std::move(event));
     }

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "machine/device_stream.h"
 #include "machine/display.h"
 #include "machine/key_string.h"
 
@@ -99,11 +100,21 @@ struct ButtonEvent {
 struct SnapEvent {
     std::string name;
 };
+// The device stream: the device in use from this time on, or none (null); shared, so that
+// an event stays small.
+struct DeviceEvent {
+    std::shared_ptr<const StreamDevice> device;
+};
+// Changes of the device's controls at one instant (their day_us is not kept: the event's
+// time is theirs).
+struct ControlsEvent {
+    std::vector<ControlChange> changes;
+};
 
 struct Event {
     std::int64_t time_us = 0;  // virtual time since the program started
     int line = 0;              // line of the scenario file
-    std::variant<KeysEvent, AxisEvent, ButtonEvent, SnapEvent> what;
+    std::variant<KeysEvent, AxisEvent, ButtonEvent, SnapEvent, DeviceEvent, ControlsEvent> what;
 };
 
 struct Refusal {

@@ -100,19 +100,32 @@ std::string button_what(int button, bool down) {
     return what;
 }
 
+namespace {
+
+// A text in double quotes, as the reader takes it: \" and \\ inside.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace
+
 std::string keys_what(const std::vector<KeyString>& keys, std::string& nameless) {
     nameless.clear();
     std::string what;
     if (std::all_of(keys.begin(), keys.end(), printable_ascii)) {
-        what = "text \"";
+        std::string text;
         for (const KeyString key : keys) {
-            if (key[0] == '"' || key[0] == '\\') {
-                what += '\\';
-            }
-            what += key[0];
+            text += key[0];
         }
-        what += '"';
-        return what;
+        return "text " + quoted(text);
     }
     what = "key";
     for (const KeyString key : keys) {
@@ -129,6 +142,80 @@ std::string keys_what(const std::vector<KeyString>& keys, std::string& nameless)
         }
     }
     return what == "key" ? std::string() : what;
+}
+
+namespace {
+
+// A list of names or numbers, "-" for none (or none given: all names empty).
+void append_list(std::string& out, const std::vector<std::string>& names) {
+    if (std::all_of(names.begin(), names.end(), [](const std::string& n) { return n.empty(); })) {
+        out += '-';
+        return;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        out += names[i];
+    }
+}
+
+}  // namespace
+
+std::string device_what(const StreamDevice* device) {
+    if (device == nullptr) {
+        return "device none";
+    }
+    std::string what = "device axes " + std::to_string(device->axes()) + " hats " +
+                       std::to_string(device->hats) + " buttons " +
+                       std::to_string(device->buttons()) + " controller " +
+                       (device->game_controller ? "yes" : "no") + " guid " +
+                       (device->guid.empty() ? std::string("-") : device->guid) + " pair " +
+                       std::to_string(device->monitor_axes[0]) + ',' +
+                       std::to_string(device->monitor_axes[1]) + ',' +
+                       std::to_string(device->monitor_buttons[0]) + ',' +
+                       std::to_string(device->monitor_buttons[1]) + " scale " +
+                       std::to_string(device->axis_low) + ',' + std::to_string(device->axis_high) +
+                       " axis-names ";
+    append_list(what, device->axis_names);
+    what += " button-names ";
+    append_list(what, device->button_names);
+    what += " analogue ";
+    std::vector<std::string> analogue;
+    for (std::size_t n = 0; n < device->analogue.size(); ++n) {
+        if (device->analogue[n]) {
+            analogue.push_back(std::to_string(n));
+        }
+    }
+    append_list(what, analogue);
+    // A name is for a person: a control byte in it (which would end the line) is shown
+    // as '?'.
+    std::string name = device->name;
+    std::replace_if(
+        name.begin(), name.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, '?');
+    what += " name " + quoted(name);
+    return what;
+}
+
+std::string controls_what(std::span<const ControlChange> changes) {
+    static constexpr char kinds[] = {'a', 'b', 'h'};
+    std::string what = "pad ";
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const ControlChange& change = changes[i];
+        if (i > 0) {
+            what += ',';
+        }
+        what += kinds[static_cast<int>(change.kind)];
+        what += std::to_string(change.number);
+        what += ':';
+        what += std::to_string(change.value);
+        if (change.kind == ControlKind::button && change.level != 0) {
+            what += '/';
+            what += std::to_string(change.level);
+        }
+    }
+    return what;
 }
 
 }  // namespace axisprobe::scenario

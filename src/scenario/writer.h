@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,12 @@ std::string button_what(int button, bool down);                      // button a
 // their names (key F2 Enter). A key without a name is left out and given in nameless
 // (" CODE" or " CODE+SCAN" each); empty when no key had a name.
 std::string keys_what(const std::vector<KeyString>& keys, std::string& nameless);
+// The device stream's lines. A device: device axes 6 hats 1 buttons 15 controller yes
+// guid G pair X,Y,A,B scale LOW,HIGH axis-names leftx,... button-names a,... analogue 6
+// name "NAME" (lists "-" when empty, a name left out empty), or device none. The changes
+// of one instant in one word: pad a0:-1234,h0:9,b4:1,b6:1/40000 (axis, hat and button by
+// number, value, and an analogue button's level after '/').
+std::string device_what(const StreamDevice* device);
+std::string controls_what(std::span<const ControlChange> changes);
 
 }  // namespace axisprobe::scenario

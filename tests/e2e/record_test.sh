@@ -442,7 +442,7 @@ whole_lines() {
         || fail "$file has $size bytes: it was not filled to $limit"
     [ "$(tail -c 1 "$file" | od -An -tx1 | tr -d ' ')" = 0a ] \
         || { tail -3 "$file"; fail "$file ends in the middle of a line"; }
-    if grep -vnE '^(# .*|clock [0-9:.]+|cost poll_key 1|at [0-9]+\.[0-9]{6} (key Enter|text "a+"|axis [xy] silent)|end [0-9]+\.[0-9]{6})$' "$file"; then
+    if grep -vnE '^(# .*|clock [0-9:.]+|cost poll_key 1|at [0-9]+\.[0-9]{6} (key Enter|text "a+"|axis [xy] silent|device none)|end [0-9]+\.[0-9]{6})$' "$file"; then
         fail "$file has a line cut short or out of form (above)"
     fi
     if grep -q '^end ' "$file"; then

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -77,6 +78,84 @@ TEST(ScenarioWriter, EveryLineReadsBackAsWhatItWasWrittenFrom) {
     EXPECT_EQ(std::get<KeysEvent>(s.events[5].what).keys,
               (std::vector<KeyString>{keys::f2, KeyString::character('b')}));
     EXPECT_EQ(s.events[5].time_us, 600'000);
+}
+
+TEST(ScenarioWriter, TheDeviceStreamsLinesReadBackAsWrittenAndBadOnesAreRefused) {
+    StreamDevice pad;
+    pad.name = "Pad \"9\" \\ with\na control byte";
+    pad.guid = "030000005e0400008e02000014010000";
+    pad.game_controller = true;
+    pad.axis_names = {"leftx", "", "righttrigger"};
+    pad.button_names = {"a", "b"};
+    pad.hats = 2;
+    pad.analogue = {false, true};
+    pad.axis_low = -65536;
+    pad.axis_high = 65536;
+    pad.monitor_axes = {0, 2};
+    pad.monitor_buttons = {1, -1};
+    StreamDevice bare;  // no names, no analogue buttons, the desktop's scale
+    bare.axis_names = {"", ""};
+    bare.button_names = {""};
+    bare.analogue = {false};
+    bare.monitor_axes = {0, 1};
+    bare.monitor_buttons = {0, 0};
+    const std::vector<ControlChange> changes = {{0, ControlKind::axis, 2, -65536, 0},
+                                                {0, ControlKind::hat, 1, 9, 0},
+                                                {0, ControlKind::button, 1, 1, 40000},
+                                                {0, ControlKind::button, 0, 0, 0}};
+    const std::string text = event_line(100'000, device_what(&pad)) +
+                             event_line(100'000, controls_what(changes)) +
+                             event_line(200'000, device_what(nullptr)) +
+                             event_line(300'000, device_what(&bare));
+    const auto parsed = parse_scenario(text, "stream.scn");
+    ASSERT_TRUE(std::holds_alternative<Scenario>(parsed))
+        << std::get<ScenarioError>(parsed).message << "\n"
+        << text;
+    const Scenario& s = std::get<Scenario>(parsed);
+    ASSERT_EQ(s.events.size(), 4U);
+    StreamDevice named = pad;
+    named.name = "Pad \"9\" \\ with?a control byte";  // a name never ends its line
+    EXPECT_EQ(*std::get<DeviceEvent>(s.events[0].what).device, named);
+    EXPECT_EQ(std::get<ControlsEvent>(s.events[1].what).changes, changes);
+    EXPECT_EQ(std::get<DeviceEvent>(s.events[2].what).device, nullptr);
+    EXPECT_EQ(*std::get<DeviceEvent>(s.events[3].what).device, bare);
+
+    struct Bad {
+        const char* line;
+        const char* says;
+    };
+    const std::string good_device = device_what(&bare);
+    for (const Bad& bad : {
+             Bad{"at 1 pad a0", "pad takes its changes"},
+             Bad{"at 1 pad a0:1,,b1:0", "pad takes its changes"},
+             Bad{"at 1 pad h0:1/5", "pad takes its changes"},
+             Bad{"at 1 pad x0:1", "pad takes its changes"},
+             Bad{"at 1 pad a999:1", "pad takes its changes"},
+             Bad{"at 1 device", "expected at SECONDS device none"},
+             Bad{"at 1 device axes 2", "expected at SECONDS device none"},
+         }) {
+        const auto refused = parse_scenario(std::string(bad.line) + "\n", "bad.scn");
+        ASSERT_TRUE(std::holds_alternative<ScenarioError>(refused)) << bad.line;
+        EXPECT_NE(std::get<ScenarioError>(refused).message.find(bad.says), std::string::npos)
+            << std::get<ScenarioError>(refused).message;
+    }
+    for (const auto& [from, to, says] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"axes 2", "axes 3", "axis-names are 3 names"},
+             {"pair 0,1,0,0", "pair 0,2,0,0", "pair is the device's X,Y,A,B"},
+             {"scale -32768,32767", "scale 5,5", "scale is LOW,HIGH"},
+             {"analogue -", "analogue 1", "analogue lists buttons"},
+             {"controller no", "controller maybe", "controller is yes or no"}}) {
+        std::string line = "at 1 " + good_device + "\n";
+        line.replace(line.find(from), from.size(), to);
+        if (from == "axes 2") {
+            line.replace(line.find("axis-names -"), 12, "axis-names a,b");
+        }
+        const auto refused = parse_scenario(line, "bad.scn");
+        ASSERT_TRUE(std::holds_alternative<ScenarioError>(refused)) << line;
+        EXPECT_NE(std::get<ScenarioError>(refused).message.find(says), std::string::npos)
+            << std::get<ScenarioError>(refused).message;
+    }
 }
 
 TEST(ScenarioWriter, AKeyWithoutANameIsLeftOutAndTold) {

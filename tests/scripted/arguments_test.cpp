@@ -12,7 +12,7 @@ namespace axisprobe::replay {
 namespace {
 
 constexpr std::string_view usage_lines =
-    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n"
+    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n"
     "Try 'axisprobe-replay --help' for more.\n";
 
 std::variant<Arguments, Outcome> read(const std::vector<std::string>& words) {
@@ -64,7 +64,7 @@ TEST(ReplayArguments, HelpAndVersionAreOutcomesForStandardOutput) {
         ASSERT_NE(outcome, nullptr);
         EXPECT_EQ(outcome->status, 0);
         EXPECT_EQ(outcome->standard_output.rfind(
-                      "usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n", 0),
+                      "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n", 0),
                   0U);
         for (const char* said : {"--out=DIR", "--max-seconds N", "Exit status: 0",
                                  "without its newline", "a second after the last event",

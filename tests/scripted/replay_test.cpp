@@ -54,7 +54,7 @@ namespace fs = std::filesystem;
 using session::decode_png;
 
 constexpr std::string_view usage_tail =
-    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n"
+    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n"
     "Try 'axisprobe-replay --help' for more.\n";
 constexpr const char* marker = ".axisprobe-replay";
 const std::set<std::string> report_names = {"report.json", "report.txt", "report.png"};
@@ -283,7 +283,7 @@ TEST_F(Replay, ExitsZeroWhenTheProgramEndsByItself) {
 // what it gives, and makes nothing.
 TEST_F(Replay, HelpVersionAndUsageErrorsArePrinted) {
     EXPECT_EQ(replay({"scenario.scn", "--out", "x", "--help"}), 0);
-    EXPECT_EQ(out_.rfind("usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n", 0), 0U)
+    EXPECT_EQ(out_.rfind("usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n", 0), 0U)
         << out_;
     EXPECT_EQ(err_, "");
     EXPECT_EQ(replay({"--version"}), 0);
@@ -323,7 +323,7 @@ TEST_F(Replay, RefusedOrUnreadableScenariosWriteNothing) {
                              "not '../../escape'"},
         {late, late.string() + ":3: the event at 1.5 comes after the end of the run at 1 (line 2)"},
         {odd, (dir_ / "odd\\x1b]0;owned\\x07.scn").string() +
-                  ":1: unknown event 'wiggle' (key, text, axis, button, snap)"},
+                  ":1: unknown event 'wiggle' (key, text, axis, button, snap, device, pad)"},
         {dir_ / "missing.scn", (dir_ / "missing.scn").string() +
                                    ": cannot read: No such file or directory"},
         {dir_, dir_.string() + ": cannot read: Is a directory"},

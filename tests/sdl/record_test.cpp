@@ -49,12 +49,25 @@ struct LiveRecording : RecordFolder {
         return start - start % 10'000;
     }
     std::int64_t day_now() const { return rig.clock.day_time_us(rig.clock.now_us()); }
+    // The recording with the device stream's lines (device, pad) kept apart in stream:
+    // these tests are of the monitor's pair.
     Scenario finish() {
         devices.watch(nullptr);
         EXPECT_TRUE(live->finish(day_now()));
         live.reset();
-        return parsed(read_text(file));
+        Scenario s = parsed(read_text(file));
+        stream.clear();
+        std::erase_if(s.events, [&](const scenario::Event& event) {
+            const bool of_stream = std::holds_alternative<scenario::DeviceEvent>(event.what) ||
+                                   std::holds_alternative<scenario::ControlsEvent>(event.what);
+            if (of_stream) {
+                stream.push_back(event);
+            }
+            return of_stream;
+        });
+        return s;
     }
+    std::vector<scenario::Event> stream;
 };
 
 void push_text(const char* utf8) {

@@ -10,7 +10,7 @@ namespace axisprobe::replay {
 namespace {
 
 constexpr std::string_view usage_line =
-    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--max-seconds N]\n";
+    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n";
 
 constexpr std::string_view help_text =
     "Runs AXISPROBE on a virtual clock with scripted devices, as SCENARIO says, and\n"
@@ -33,6 +33,9 @@ constexpr std::string_view help_text =
     "                         button change of the run: report.json (the figures),\n"
     "                         report.txt (what each says of the stick), report.png (the\n"
     "                         same at a glance)\n"
+    "  --devices              also write the device stream's files: devices.png (the\n"
+    "                         devices window at the run's end) and devices.txt (the\n"
+    "                         report rate, each axis's resolution seen, the buttons)\n"
     "  --max-seconds N        stop the run after N seconds of real time (exit status 1;\n"
     "                         the files written stay whole, the final screen among them);\n"
     "                         without it a run whose end is more than a day of scenario\n"
@@ -112,6 +115,11 @@ std::variant<Arguments, Outcome> read_arguments(std::span<const std::string_view
             }
             read.out = *out;
             have_out = true;
+        } else if (arg == "--devices") {
+            if (read.devices) {
+                return usage_error("--devices is given twice");
+            }
+            read.devices = true;
         } else if (arg == "--report") {
             if (read.report) {
                 return usage_error("--report is given twice");

@@ -21,6 +21,7 @@ struct Arguments {
     std::string out;
     std::optional<std::int64_t> max_real_us;  // --max-seconds
     bool report = false;                      // --report
+    bool devices = false;                     // --devices
 };
 
 // What to print in place of a run, and the exit status.

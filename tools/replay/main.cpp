@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/run.h"
+#include "machine/device_meter.h"
 #include "harness/run_output.h"
 #include "harness/scenario_file.h"
 #include "machine/escaped_text.h"
@@ -62,6 +63,42 @@ int print(const Outcome& outcome) {
     return outcome.status;
 }
 
+// The run's input to the report (the monitor's pair) and the devices' meter (the stream).
+struct InputWatchers final : axisprobe::DeviceWatcher {
+    void axis_answered(std::int64_t t_us, int axis, std::optional<std::int16_t> count) override {
+        if (report != nullptr) {
+            report->axis_answered(t_us, axis, count);
+        }
+    }
+    void button_set(std::int64_t t_us, int button, bool down) override {
+        if (report != nullptr) {
+            report->button_set(t_us, button, down);
+        }
+    }
+    void key_taken(std::int64_t t_us, axisprobe::KeyString key) override {
+        if (report != nullptr) {
+            report->key_taken(t_us, key);
+        }
+    }
+    void time_passed(std::int64_t t_us) override {
+        if (report != nullptr) {
+            report->time_passed(t_us);
+        }
+    }
+    void device_taken(std::int64_t t_us, const axisprobe::StreamDevice* device) override {
+        if (devices != nullptr) {
+            devices->device_taken(t_us, device);
+        }
+    }
+    void control_changed(const axisprobe::ControlChange& change) override {
+        if (devices != nullptr) {
+            devices->control_changed(change);
+        }
+    }
+    axisprobe::DeviceWatcher* report = nullptr;
+    axisprobe::DeviceWatcher* devices = nullptr;
+};
+
 int replay(const Arguments& args) {
     auto text = read_scenario_file(args.scenario);
     if (const auto* error = std::get_if<ScenarioError>(&text)) {
@@ -90,6 +127,8 @@ int replay(const Arguments& args) {
         const OutputFolder out(args.out, replay_folder_rules());
         OutputFile events_log(out, "events.log");
         std::optional<axisprobe::report::ReportFeed> report;
+        std::optional<axisprobe::DeviceMeter> devices;
+        InputWatchers input;
         RunHooks hooks;
         hooks.snapshot = [&](const Snapshot& snap) {
             write_snapshot(out, snap);
@@ -98,14 +137,22 @@ int replay(const Arguments& args) {
         hooks.events = [&](std::string_view line) { events_log.write(line); };
         hooks.keep_going = [&](std::int64_t now_us) { return watch.keep_going(now_us); };
         if (args.report) {
-            hooks.input = &report.emplace();
+            input.report = &report.emplace();
         }
+        if (args.devices) {
+            input.devices = &devices.emplace();
+        }
+        // The report alone is told directly, as it always was; with the devices, both.
+        hooks.input = devices ? &input : input.report;
         const RunResult result = run_scenario(scenario, hooks);
         watch.clear();
         write_snapshot(out, result.final_screen);
         events_log.commit();
         if (report) {
             axisprobe::report::write_report(out, report->figures(result.end_time_us));
+        }
+        if (devices) {
+            axisprobe::harness::write_devices(out, *devices);
         }
         if (result.stopped) {
             tell_line(watch.stop_reason(result.end_time_us) +

@@ -13,6 +13,8 @@ namespace axisprobe::scripted {
 
 using scenario::AxisEvent;
 using scenario::ButtonEvent;
+using scenario::ControlsEvent;
+using scenario::DeviceEvent;
 using scenario::Event;
 using scenario::KeysEvent;
 using scenario::Scenario;
@@ -92,6 +94,18 @@ void ScriptedDevices::apply(const Event& event) {
     } else if (const auto* snap = std::get_if<SnapEvent>(&event.what)) {
         if (snap_) {
             snap_(snap->name);
+        }
+    } else if (const auto* device = std::get_if<DeviceEvent>(&event.what)) {
+        // The device stream beside the pair: only told, at the event's own time.
+        if (input_ != nullptr) {
+            input_->device_taken(event.time_us, device->device.get());
+        }
+    } else if (const auto* controls = std::get_if<ControlsEvent>(&event.what)) {
+        if (input_ != nullptr) {
+            for (ControlChange change : controls->changes) {
+                change.day_us = event.time_us;
+                input_->control_changed(change);
+            }
         }
     }
 }

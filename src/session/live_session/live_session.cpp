@@ -138,6 +138,18 @@ void LiveSession::button_set(std::int64_t day_us, int button, bool down) {
     }
 }
 
+void LiveSession::device_taken(std::int64_t day_us, const StreamDevice* device) {
+    if (recorder_) {
+        recorder_->device(day_us, device);
+    }
+}
+
+void LiveSession::control_changed(const ControlChange& change) {
+    if (recorder_) {
+        recorder_->control(change);
+    }
+}
+
 // Lines wait at most half a second: a long session does not pile up in memory, and one
 // that is killed loses little.
 void LiveSession::time_passed(std::int64_t day_us) {

@@ -76,6 +76,9 @@ public:
     void axis_answered(std::int64_t day_us, int axis, std::optional<std::int16_t> count) override;
     void button_set(std::int64_t day_us, int button, bool down) override;
     void time_passed(std::int64_t day_us) override;
+    // The device stream goes to the recording (the report reads the monitor's pair).
+    void device_taken(std::int64_t day_us, const StreamDevice* device) override;
+    void control_changed(const ControlChange& change) override;
 
 private:
     // The recorder tells its stop here.

@@ -135,7 +135,7 @@ Recorder::Recorder(Recorder&&) noexcept = default;
 
 Recorder::~Recorder() {
     if (file_.open()) {
-        end_key_line();
+        end_grouped_lines();
         write_waiting();
         close_file();
     }
@@ -191,16 +191,49 @@ void Recorder::end_key_line() {
     line_keys_.clear();
 }
 
+void Recorder::end_controls_line() {
+    if (line_controls_.empty()) {
+        return;
+    }
+    line_at(line_controls_us_, scenario::controls_what(line_controls_));
+    line_controls_.clear();
+}
+
+void Recorder::end_grouped_lines() {
+    end_key_line();
+    end_controls_line();
+}
+
 void Recorder::key(std::int64_t day_us, KeyString key) {
     if (!failure_.empty()) {
         return;
     }
     const std::int64_t t = scenario_us(day_us);
-    if (t != line_keys_us_) {
-        end_key_line();
+    if (t != line_keys_us_ || !line_controls_.empty()) {
+        end_grouped_lines();
         line_keys_us_ = t;
     }
     line_keys_.push_back(key);
+}
+
+void Recorder::device(std::int64_t day_us, const StreamDevice* device) {
+    if (!failure_.empty()) {
+        return;
+    }
+    end_grouped_lines();
+    line_at(scenario_us(day_us), scenario::device_what(device));
+}
+
+void Recorder::control(const ControlChange& change) {
+    if (!failure_.empty()) {
+        return;
+    }
+    const std::int64_t t = scenario_us(change.day_us);
+    if (t != line_controls_us_ || !line_keys_.empty()) {
+        end_grouped_lines();
+        line_controls_us_ = t;
+    }
+    line_controls_.push_back(change);
 }
 
 void Recorder::axis(std::int64_t day_us, int axis, std::optional<std::int16_t> count) {
@@ -212,7 +245,7 @@ void Recorder::axis(std::int64_t day_us, int axis, std::optional<std::int16_t> c
         return;
     }
     last = count;
-    end_key_line();
+    end_grouped_lines();
     line_at(scenario_us(day_us), scenario::axis_what(axis, count));
 }
 
@@ -225,7 +258,7 @@ void Recorder::button(std::int64_t day_us, int button, bool down) {
         return;
     }
     last = down;
-    end_key_line();
+    end_grouped_lines();
     line_at(scenario_us(day_us), scenario::button_what(button, down));
 }
 
@@ -283,7 +316,7 @@ void Recorder::write_out(std::int64_t day_us) {
         }
     }
     if (failure_.empty()) {
-        end_key_line();
+        end_grouped_lines();
         write_waiting();
     }
     if (!failure_.empty()) {
@@ -386,7 +419,7 @@ bool Recorder::finish(std::int64_t day_us) {
     if (system::check_name(file_.fd(), path_).where == system::Whereabouts::deleted) {
         note_deleted();
     }
-    end_key_line();
+    end_grouped_lines();
     const std::int64_t end_us = scenario_us(day_us);
     add_line(end_us, scenario::end_line(end_us));
     write_waiting();

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "machine/device_stream.h"
 #include "machine/key_string.h"
 
 namespace axisprobe::record {
@@ -61,6 +62,11 @@ public:
     // A fire button's state (0 A, 1 B), as the button latch is told it; written when it
     // changes (both are up until then).
     void button(std::int64_t day_us, int button, bool down);
+
+    // The device stream beside the pair: the device in use from this instant on (or none),
+    // and a control's change; the changes of one instant make one line.
+    void device(std::int64_t day_us, const StreamDevice* device);
+    void control(const ControlChange& change);
 
     // Writes out what waits once half a second has passed since the last write, so a
     // program that is killed loses at most the last second, and has it synced to the disk
@@ -147,6 +153,9 @@ private:
     // The scenario's time of a day-time instant; never earlier than a line before it.
     std::int64_t scenario_us(std::int64_t day_us);
     void end_key_line();
+    void end_controls_line();
+    // The lines that gather what comes at one instant (keys, the controls' changes).
+    void end_grouped_lines();
     // A line of the file, at the scenario time it stands for.
     void add_line(std::int64_t t_us, const std::string& line);
     void line_at(std::int64_t t_us, const std::string& what);
@@ -197,6 +206,9 @@ private:
     // The keys given at one instant, written when a later line comes.
     std::vector<KeyString> line_keys_;
     std::int64_t line_keys_us_ = -1;
+    // The controls' changes given at one instant, likewise.
+    std::vector<ControlChange> line_controls_;
+    std::int64_t line_controls_us_ = -1;
 
     std::array<std::optional<std::int16_t>, 2> counts_{};  // nothing: silent
     std::array<bool, 2> buttons_down_{false, false};
