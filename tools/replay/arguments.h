@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace axisprobe::replay {
 
@@ -21,6 +22,8 @@ struct Arguments {
     std::string out;
     std::optional<std::int64_t> max_real_us;  // --max-seconds
     bool report = false;                      // --report
+    // --compare BEFORE AFTER: two report.json files or recordings, in place of a scenario.
+    std::vector<std::string> compare;
 };
 
 // What to print in place of a run, and the exit status.
