@@ -8,5 +8,6 @@ namespace axisprobe::report::testing {
 
 using compare::Json;
 using compare::JsonReader;
+using compare::json_text;
 
 }  // namespace axisprobe::report::testing
