@@ -41,6 +41,14 @@ constexpr std::array rules = {
     FigureRule{"buttons.*.shortest_ms", "button {} shortest ms", Better::none},
 };
 
+std::string capitals(std::string_view s) {
+    std::string out;
+    for (const char c : s) {
+        out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
 const Json& null_json() {
     static const Json n;
     return n;
@@ -69,9 +77,7 @@ std::optional<std::string> matches(const FigureRule& rule, std::string_view path
     std::string name;
     for (std::size_t i = 0; i < want.size(); ++i) {
         if (want[i] == "*") {
-            for (const char c : have[i]) {
-                name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            }
+            name = capitals(have[i]);
         } else if (want[i] != have[i]) {
             return std::nullopt;
         }
@@ -360,11 +366,7 @@ std::string verdict_label(const VerdictRow& row) {
     std::string label = row.code;
     const std::string& which = !row.axis.empty() ? row.axis : row.button;
     if (!which.empty()) {
-        std::string upper;
-        for (const char c : which) {
-            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-        label = (!row.axis.empty() ? upper + " " : "button " + upper + " ") + label;
+        label = (!row.axis.empty() ? "" : "button ") + capitals(which) + " " + label;
     }
     return label;
 }

@@ -4,30 +4,14 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "machine/utf8.h"
+
 namespace axisprobe::compare {
 
 namespace {
 
 bool is_digit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-void append_utf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 }  // namespace
@@ -152,7 +136,7 @@ bool JsonReader::string(std::string& out) {
                 } else if (code >= 0xDC00 && code < 0xE000) {
                     return fail("a lone surrogate in a \\u escape");
                 }
-                append_utf8(out, code);
+                append_utf8(out, static_cast<char32_t>(code));
                 break;
             }
             default:
