@@ -7,10 +7,9 @@
 #include <limits>
 
 #include "app/fault_handler.h"
+#include "app/monitor_opening.h"
 #include "app/program_state.h"
-#include "app/sprites.h"
 #include "machine/screen.h"
-#include "monitor/layout.h"
 #include "monitor/monitor.h"
 #include "monitor/pointer.h"
 #include "scripted/headless_display.h"
@@ -18,8 +17,8 @@
 
 namespace axisprobe::bench {
 
-inline scripted::Scenario zero_cost_sampler() {
-    scripted::Scenario scenario;
+inline scenario::Scenario zero_cost_sampler() {
+    scenario::Scenario scenario;
     scenario.costs.read_axis_port = false;
     scenario.costs.read_axis_us = 0;
     scenario.end_us = std::numeric_limits<std::int64_t>::max() / 2;
@@ -57,10 +56,7 @@ struct Rig {
     Rig() {
         program.program_stage = 2;
         screen.set_mode(Mode::vga16);
-        sprites = prepare_sprites(out);
-        screen.set_width(std::nullopt, 60);
-        draw_plot_axes(screen);
-        draw_monitor_labels(screen);
+        sprites = open_monitor_screen(out);
         start_monitor(monitor);
     }
 

@@ -86,18 +86,34 @@ bool x_count_shows(const Screen& screen, int count) {
     return on_monitor(screen) && static_cast<int>(value_on_row(screen, 18)) == count;
 }
 
+// What a run has beside the program: a stick (two axes and two buttons, or a pad of 6
+// axes, 15 buttons and a hat), the devices window open from the start, and the session's
+// report, fed and written into its folder at the end.
+struct RunSetup {
+    bool stick = false;
+    bool pad = false;
+    bool devices_window = false;
+    std::filesystem::path report_folder;
+};
+
+RunSetup with_stick(bool pad = false, bool devices_window = false) {
+    RunSetup setup;
+    setup.stick = true;
+    setup.pad = pad;
+    setup.devices_window = devices_window;
+    return setup;
+}
+
 // The program on its own thread, which makes and uses every SDL object of the run; the
 // benchmark's thread only pushes events and moves the virtual stick, which SDL allows.
 class LiveRun : PassWatch {
 public:
-    // With a report folder, the session's report is fed and written there at the end.
-    explicit LiveRun(bool with_stick, std::filesystem::path report_folder = {})
-        : report_folder_(std::move(report_folder)) {
+    explicit LiveRun(RunSetup setup) : setup_(std::move(setup)) {
         if (std::getenv("DISPLAY") == nullptr) {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
         }
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        thread_ = std::thread([this, with_stick] { run(with_stick); });
+        thread_ = std::thread([this] { run(); });
         while (!started_) {
             sleep_ms(1);
         }
@@ -119,6 +135,22 @@ public:
         SDL_PushEvent(&key);
     }
     void move_x(Sint16 value) { SDL_JoystickSetVirtualAxis(stick_, 0, value); }
+    // Every control of the pad at once: each axis a step along its own sweep, the hat
+    // round its eight places and a button pressed in turn, as a device reporting at each
+    // call would move them.
+    void move_every_control(int step) {
+        for (int axis = 0; axis < 6; ++axis) {
+            const int value = (step * (37 + 11 * axis)) % 65536 - 32768;
+            SDL_JoystickSetVirtualAxis(stick_, axis, static_cast<Sint16>(value));
+        }
+        static constexpr Uint8 places[] = {SDL_HAT_UP,       SDL_HAT_RIGHTUP, SDL_HAT_RIGHT,
+                                           SDL_HAT_RIGHTDOWN, SDL_HAT_DOWN,    SDL_HAT_LEFTDOWN,
+                                           SDL_HAT_LEFT,      SDL_HAT_LEFTUP};
+        SDL_JoystickSetVirtualHat(stick_, 0, places[(step / 50) % 8]);
+        for (int button = 0; button < 15; ++button) {
+            SDL_JoystickSetVirtualButton(stick_, button, (step / 20) % 15 == button);
+        }
+    }
 
     // Waits until a present shows a screen for which `shown` holds; returns the instant of
     // that present (steady microseconds of the run's clock), or -1 after timeout_ms.
@@ -184,14 +216,15 @@ private:
         }
     }
 
-    void run(bool with_stick) {
+    void run() {
         sdl::SdlLibrary library;
-        if (with_stick) {
+        if (setup_.stick) {
             SDL_VirtualJoystickDesc desc{};
             desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
             desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-            desc.naxes = 2;
-            desc.nbuttons = 2;
+            desc.naxes = setup_.pad ? 6 : 2;
+            desc.nbuttons = setup_.pad ? 15 : 2;
+            desc.nhats = setup_.pad ? 1 : 0;
             stick_ = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
         }
         sdl::SdlDisplay display(clock_);
@@ -210,8 +243,12 @@ private:
         refresh_interval_us_ = display.refresh_interval_us();
         sdl::SdlDevices devices(clock_, &display);
         std::optional<session::LiveSession> live;
-        if (!report_folder_.empty()) {
-            auto folder = std::make_shared<report::LiveReport>(report_folder_.string());
+        std::string reason;
+        if (setup_.devices_window && !devices.open_devices_window(reason)) {
+            std::fprintf(stderr, "bench_sdl_program: no devices window: %s\n", reason.c_str());
+        }
+        if (!setup_.report_folder.empty()) {
+            auto folder = std::make_shared<report::LiveReport>(setup_.report_folder.string());
             live.emplace(std::nullopt, true, [folder](const report::Figures& figures) {
                 return folder->write(figures);
             });
@@ -234,7 +271,7 @@ private:
     }
 
     sdl::LiveClock clock_;
-    std::filesystem::path report_folder_;
+    RunSetup setup_;
     std::thread thread_;
     std::atomic<bool> started_{false};
     std::atomic<const sdl::SdlDevices*> devices_{nullptr};
@@ -251,9 +288,8 @@ private:
 // The span of real time each CPU figure covers.
 constexpr int measure_ms = 10'000;
 
-void measure_cpu(benchmark::State& state, bool monitor, bool with_stick,
-                 const std::filesystem::path& report_folder = {}) {
-    LiveRun run(with_stick, report_folder);
+void measure_cpu(benchmark::State& state, bool monitor, RunSetup setup, bool moving = false) {
+    LiveRun run(std::move(setup));
     if (monitor) {
         run.press_enter();
         if (run.wait_for_present(on_monitor, 5000) < 0) {
@@ -261,6 +297,14 @@ void measure_cpu(benchmark::State& state, bool monitor, bool with_stick,
             return;
         }
     }
+    // Moving: every control a step each millisecond, from a thread of its own.
+    std::atomic<bool> moving_on{moving};
+    std::thread mover([&] {
+        for (int step = 0; moving_on; ++step) {
+            run.move_every_control(step);
+            sleep_ms(1);
+        }
+    });
     sleep_ms(1000);  // settle
     const int server = x_server_pid();
     for (auto _ : state) {
@@ -286,11 +330,13 @@ void measure_cpu(benchmark::State& state, bool monitor, bool with_stick,
                 tally.rates > 0 ? static_cast<double>(tally.rates) / tally.inverse_rate_sum : 0;
         }
     }
+    moving_on = false;
+    mover.join();
 }
 
-void BM_TitleWaitCpu(benchmark::State& state) { measure_cpu(state, false, false); }
-void BM_MonitorAtRestCpu(benchmark::State& state) { measure_cpu(state, true, false); }
-void BM_MonitorStickAtRestCpu(benchmark::State& state) { measure_cpu(state, true, true); }
+void BM_TitleWaitCpu(benchmark::State& state) { measure_cpu(state, false, {}); }
+void BM_MonitorAtRestCpu(benchmark::State& state) { measure_cpu(state, true, {}); }
+void BM_MonitorStickAtRestCpu(benchmark::State& state) { measure_cpu(state, true, with_stick()); }
 BENCHMARK(BM_TitleWaitCpu)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MonitorAtRestCpu)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_MonitorStickAtRestCpu)->Iterations(1)->Unit(benchmark::kSecond);
@@ -301,17 +347,34 @@ void BM_MonitorStickAtRestReportCpu(benchmark::State& state) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
         ("bench-sdl-program-report-" + std::to_string(::getpid()));
-    measure_cpu(state, true, true, folder);
+    RunSetup setup = with_stick();
+    setup.report_folder = folder;
+    measure_cpu(state, true, setup);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_MonitorStickAtRestReportCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
+// A pad of 6 axes, 15 buttons and a hat, at rest and with every control moving, with the
+// devices window closed and open.
+void BM_PadAtRestCpu(benchmark::State& state) { measure_cpu(state, true, with_stick(true)); }
+void BM_PadAtRestDevicesWindowCpu(benchmark::State& state) {
+    measure_cpu(state, true, with_stick(true, true));
+}
+void BM_PadMovingCpu(benchmark::State& state) { measure_cpu(state, true, with_stick(true), true); }
+void BM_PadMovingDevicesWindowCpu(benchmark::State& state) {
+    measure_cpu(state, true, with_stick(true, true), true);
+}
+BENCHMARK(BM_PadAtRestCpu)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PadAtRestDevicesWindowCpu)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PadMovingCpu)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PadMovingDevicesWindowCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
 // Each iteration moves the stick to a new X position at an unplanned moment and times
 // until the end of the first present whose picture shows the new count (the counters
 // *_start_ms time until that present began, leaving out what the present itself takes).
 void BM_StickMoveToPresent(benchmark::State& state) {
-    LiveRun run(true);
+    LiveRun run(with_stick());
     run.press_enter();
     if (run.wait_for_present(on_monitor, 5000) < 0) {
         state.SkipWithError("the monitor never showed");

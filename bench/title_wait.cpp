@@ -5,12 +5,13 @@
 #include <variant>
 
 #include "harness/run.h"
+#include "scenario/reader.h"
 
 namespace {
 
 void title_wait(benchmark::State& state) {
-    const auto parsed = axisprobe::harness::parse_scenario("end 600\n", "title-wait");
-    const auto& scenario = std::get<axisprobe::scripted::Scenario>(parsed);
+    const auto parsed = axisprobe::scenario::parse_scenario("end 600\n", "title-wait");
+    const auto& scenario = std::get<axisprobe::scenario::Scenario>(parsed);
     for (auto _ : state) {
         const auto result = axisprobe::harness::run_scenario(scenario);
         benchmark::DoNotOptimize(result.exit_status);

@@ -25,6 +25,7 @@
 
 using namespace axisprobe;
 using namespace axisprobe::scripted;
+using namespace axisprobe::scenario;
 
 namespace {
 

@@ -10,9 +10,13 @@
 #include <string_view>
 #include <variant>
 
-#include "harness/scenario.h"
+#include "scenario/reader.h"
 
 namespace axisprobe::harness::fuzz_checks {
+
+using scenario::Event;
+using scenario::Scenario;
+using scenario::ScenarioError;
 
 [[noreturn]] inline void broken(const char* what) {
     std::fprintf(stderr, "invariant broken: %s\n", what);

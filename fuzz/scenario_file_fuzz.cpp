@@ -15,10 +15,12 @@
 #include <string_view>
 #include <variant>
 
-#include "harness/scenario.h"
+#include "harness/scenario_file.h"
+#include "scenario/reader.h"
 #include "scenario_checks.h"
 
 using namespace axisprobe::harness;
+using namespace axisprobe::scenario;
 using fuzz_checks::require;
 
 namespace {

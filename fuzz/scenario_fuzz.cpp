@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "harness/scenario.h"
+#include "scenario/reader.h"
 #include "scenario_checks.h"
 
 using namespace axisprobe::harness;
+using namespace axisprobe::scenario;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,13 +6,16 @@
 
 #include "app/program.h"
 #include "machine/font.h"
-#include "machine/utf8.h"
 #include "machine/screen.h"
+#include "machine/utf8.h"
+#include "scenario/reader.h"
 #include "scripted/headless_display.h"
 #include "scripted/scripted_devices.h"
 
 namespace axisprobe::harness {
 
+using scenario::Scenario;
+using scenario::ScenarioError;
 using scripted::HeadlessDisplay;
 using scripted::RunStopped;
 using scripted::ScenarioEnd;
@@ -111,7 +114,7 @@ RunResult run_scenario(const Scenario& scenario, const RunHooks& hooks) {
 
 RunResult run_scenario_text(std::string_view text) {
     std::string cut_line;
-    auto parsed = parse_scenario(text, "scenario", &cut_line);
+    auto parsed = scenario::parse_scenario(text, "scenario", &cut_line);
     if (const auto* error = std::get_if<ScenarioError>(&parsed)) {
         throw std::invalid_argument(error->message);
     }

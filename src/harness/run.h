@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/scenario.h"
+#include "scenario/scenario.h"
 
 namespace axisprobe {
 class DeviceWatcher;
@@ -51,10 +51,10 @@ struct RunHooks {
 };
 
 // Keeps every snapshot and the events.log in the result.
-RunResult run_scenario(const Scenario& scenario);
+RunResult run_scenario(const scenario::Scenario& scenario);
 // Hands out what the hooks take; what they leave stays in the result (the final screen
 // always does).
-RunResult run_scenario(const Scenario& scenario, const RunHooks& hooks);
+RunResult run_scenario(const scenario::Scenario& scenario, const RunHooks& hooks);
 
 // Parses and runs; throws std::invalid_argument with the refusal's message on a bad line,
 // or with the warning for a last line without its newline.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "machine/device_stream.h"
 #include "machine/faults.h"
 #include "machine/key_string.h"
 
@@ -54,6 +55,12 @@ public:
     // The time at a device call of the live devices, after what it took in: what a
     // watcher does by the clock (a recorder's writes) follows it.
     virtual void time_passed(std::int64_t /*t_us*/) {}
+    // The device stream beside the monitor's pair (device_stream.h): the device in use
+    // from this instant on, or none (null); every control reads 0 until it changes, and
+    // the host tells at once those that do not rest at 0.
+    virtual void device_taken(std::int64_t /*t_us*/, const StreamDevice* /*device*/) {}
+    // A control's new value.
+    virtual void control_changed(const ControlChange& /*change*/) {}
 };
 
 }  // namespace axisprobe

@@ -96,6 +96,11 @@ public:
     void watch(DeviceWatcher* watcher);
 
     std::int64_t day_time_us(std::int64_t host_us) const { return day_start_us_ + host_us; }
+    // The watcher told now (null: none), and the instant of the intake under way: a host
+    // that tells the watcher more of the stream (every control of the device) tells it
+    // at that instant, among the keys and buttons of the same intake.
+    DeviceWatcher* watcher() const { return watcher_; }
+    std::int64_t intake_day_us() const { return intake_day_us_; }
     // The stretch the port's wait spins now, learnt from its sleeps so far.
     std::int64_t spin_now_us() const { return spin_us_; }
 

@@ -22,6 +22,7 @@
 
 #ifdef AXISPROBE_HAVE_SDL
 #include "sdl/joystick_list.h"
+#include "sdl/rumble_check.h"
 #include "desktop/window_run.h"
 #endif
 
@@ -69,10 +70,31 @@ int list_joysticks() {
     }
     return print("");
 }
+
+int check_motors(const axisprobe::live::Options& options) {
+    std::string reason;
+    const std::optional<bool> found =
+        axisprobe::sdl::run_motor_check(options.device, std::cout, reason);
+    if (!found) {
+        std::cerr << "axisprobe: cannot look for joysticks: " << axisprobe::escaped(reason)
+                  << "\n";
+        return status_output_failed;
+    }
+    if (!*found) {
+        std::cerr << "axisprobe: no joystick found\n";
+        return status_output_failed;
+    }
+    return print("");
+}
 #else
 int list_joysticks() {
     std::cerr << "axisprobe: built without SDL, so no joystick can be seen\n";
     return 0;
+}
+
+int check_motors(const axisprobe::live::Options& /*options*/) {
+    std::cerr << "axisprobe: built without SDL, so no joystick can be seen\n";
+    return status_output_failed;
 }
 #endif
 
@@ -93,6 +115,8 @@ int start(const std::vector<std::string>& words) {
             return print("axisprobe " AXISPROBE_VERSION "\n");
         case Action::list:
             return list_joysticks();
+        case Action::rumble:
+            return check_motors(options);
         case Action::run:
             break;
     }
@@ -107,7 +131,7 @@ int start(const std::vector<std::string>& words) {
     int status = 0;
 #ifdef AXISPROBE_HAVE_SDL
     const axisprobe::desktop::WindowRun window{options.device, options.device_asked,
-                                               live_session, {}, {}};
+                                               options.devices_window, live_session, {}, {}};
     if (const std::optional<int> window_status =
             axisprobe::desktop::run_in_window(window, "axisprobe", std::cerr)) {
         status = *window_status;

@@ -39,6 +39,10 @@ std::optional<int> run_in_window(const WindowRun& run, std::string_view name, st
     if (run.device_asked && !devices.joystick().present()) {
         err << name << ": " << live::unfit_report(run.device, describe_devices()) << std::flush;
     }
+    std::string reason;
+    if (run.devices_window && !devices.open_devices_window(reason)) {
+        err << name << ": no devices window (" << escaped(reason) << ")\n";
+    }
     if (run.session != nullptr) {
         run.session->begin(clock.day_time_us(clock.now_us()));
         devices.watch(run.session);

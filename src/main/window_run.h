@@ -25,6 +25,8 @@ struct WindowRun {
     // standard error and runs without it.
     live::DeviceChoice device;
     bool device_asked = false;
+    // The devices window opens beside the monitor's at the start.
+    bool devices_window = false;
     // Told the device stream from the program's start to its end, or null.
     session::LiveSession* session = nullptr;
     // Once SDL is up, before the devices look for joysticks (a test's virtual stick is

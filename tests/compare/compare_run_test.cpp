@@ -135,6 +135,17 @@ TEST_F(CompareRun, CleaningTheStickShowsWhatGotBetter) {
         EXPECT_EQ(change(c, label), "better") << label << "\n" << read(out / "compare.txt");
     }
     EXPECT_EQ(change(c, "Y noise"), "same");
+    // The chattering button's fault went, the worn gap's too.
+    const auto verdict = [&](const std::string& code, const char* member, const char* which) {
+        for (const Json& row : c["verdicts"].items) {
+            if (row["code"].text == code && row[member].text == which) {
+                return row["change"].text;
+            }
+        }
+        return std::string("<none>");
+    };
+    EXPECT_EQ(verdict("bounce", "button", "a"), "better") << read(out / "compare.txt");
+    EXPECT_EQ(verdict("button_clean", "button", "a"), "new");
     EXPECT_EQ(c["worse"].text, "0") << read(out / "compare.txt");
     const std::string words = read(out / "compare.txt");
     EXPECT_NE(words.find("X gaps                 2 -> 0: better\n"), std::string::npos) << words;
@@ -165,7 +176,9 @@ TEST_F(CompareRun, AReportAgainstItsRecordingIsTheSameAndStays) {
     EXPECT_EQ(c["better"].text, "0");
     EXPECT_EQ(c["worse"].text, "0");
     EXPECT_EQ(c["changed"].text, "0");
-    EXPECT_EQ(c["same"].text, std::to_string(c["figures"].items.size()));
+    EXPECT_FALSE(c["verdicts"].items.empty());
+    EXPECT_EQ(c["same"].text,
+              std::to_string(c["figures"].items.size() + c["verdicts"].items.size()));
     for (const char* kept : {"report.json", "report.txt", "report.png", "final.txt", "events.log"}) {
         EXPECT_TRUE(fs::exists(worn / kept)) << kept;
     }

@@ -32,6 +32,14 @@ TEST(Options, EachOptionStoresWhatItSays) {
         {{"--help"}, with([](Options& o) { o.action = Action::help; })},
         {{"-h"}, with([](Options& o) { o.action = Action::help; })},
         {{"--version"}, with([](Options& o) { o.action = Action::version; })},
+        {{"--devices"}, with([](Options& o) { o.devices_window = true; })},
+        {{"--rumble", "--joystick", "pad"},
+         with([](Options& o) {
+             o.action = Action::rumble;
+             o.device.name_part = "pad";
+             o.device_asked = true;
+         })},
+        {{"--rumble", "--list"}, with([](Options& o) { o.action = Action::list; })},
         // Help wins over everything, the version over the list.
         {{"--list", "--help", "--version"}, with([](Options& o) { o.action = Action::help; })},
         {{"--version", "--list"}, with([](Options& o) { o.action = Action::version; })},
@@ -226,7 +234,7 @@ TEST(Options, TheHelpAndTheUsageShowEveryOption) {
     const std::string help = help_text();
     EXPECT_EQ(help.substr(0, usage.size()), usage);
     for (const char* option :
-         {"--list", "--joystick N|NAME", "--axes X,Y", "--buttons A,B", "--record FILE", "--report DIR", "--help",
+         {"--list", "--joystick N|NAME", "--axes X,Y", "--buttons A,B", "--record FILE", "--report DIR", "--devices", "--rumble", "--help",
           "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
         EXPECT_NE(help.find(option), std::string::npos) << option;

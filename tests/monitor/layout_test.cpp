@@ -1,6 +1,7 @@
 // The lower-panel restore after the help viewer.
 #include <gtest/gtest.h>
 
+#include "monitor/layout.h"
 #include "monitor_rig.h"
 
 namespace axisprobe::testing {

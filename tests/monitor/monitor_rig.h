@@ -10,8 +10,7 @@
 
 #include "app/fault_handler.h"
 #include "app/program_state.h"
-#include "app/sprites.h"
-#include "monitor/layout.h"
+#include "app/monitor_opening.h"
 #include "monitor/monitor.h"
 #include "monitor/pointer.h"
 #include "machine/devices.h"
@@ -69,24 +68,16 @@ public:
     std::vector<FaultKind> faults;
 };
 
-// The monitor screen as the program builds it after start-up: sprites captured, the
-// 80 x 60 grid, axes and labels drawn, nulls at 128, and start_monitor done.
+// The monitor screen as the program opens it after start-up (open_monitor_screen), nulls
+// at 128, and start_monitor done.
 struct MonitorRig {
     MonitorRig() : MonitorRig(NullSettings{}) {}
     explicit MonitorRig(NullSettings start_nulls) {
         program.program_stage = 2;
         screen.set_mode(Mode::vga16);
-        sprites = prepare_sprites(out);
-        draw_static();
+        sprites = open_monitor_screen(out);
         program.nulls = start_nulls;
         start_monitor(monitor);
-    }
-
-    // The static screen on a fresh clear: axes and labels only.
-    void draw_static() {
-        screen.set_width(std::nullopt, 60);
-        draw_plot_axes(screen);
-        draw_monitor_labels(screen);
     }
 
     // One pass with the stick at these counts.

@@ -19,8 +19,8 @@
 #include "../support/snapshot_text.h"
 #include "app/program.h"
 #include "harness/run.h"
-#include "harness/scenario.h"
 #include "machine/screen.h"
+#include "scenario/reader.h"
 #include "scripted/headless_display.h"
 #include "scripted/scripted_devices.h"
 
@@ -254,10 +254,10 @@ private:
 
 Outcome run(const std::string& text, double compare_at_s, const Injection* injection,
             bool refuse_grid_once) {
-    auto parsed = harness::parse_scenario(text, "scenario");
-    const auto* scenario = std::get_if<scripted::Scenario>(&parsed);
+    auto parsed = scenario::parse_scenario(text, "scenario");
+    const auto* scenario = std::get_if<scenario::Scenario>(&parsed);
     if (scenario == nullptr) {
-        ADD_FAILURE() << std::get<harness::ScenarioError>(parsed).message;
+        ADD_FAILURE() << std::get<scenario::ScenarioError>(parsed).message;
         return {};
     }
     Outcome out;

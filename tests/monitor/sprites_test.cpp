@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/sprites.h"
 #include "monitor_rig.h"
 
 namespace axisprobe::testing {

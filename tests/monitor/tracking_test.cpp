@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "monitor/layout.h"
 #include "monitor/nulls.h"
 #include "monitor_rig.h"
 

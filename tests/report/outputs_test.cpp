@@ -103,6 +103,22 @@ Figures healthy_stick() {
     return f.end();
 }
 
+// An open X pot (255 all session) on an otherwise healthy stick, and its Y lost at the end.
+Figures open_pot() {
+    SessionReport report;
+    Feed f(report);
+    f.wear(axis_x, [](int) { return 255; });
+    f.rest(128, 128, 0, 1, 2'000'000);
+    f.sweep_y(128, 1, 128, 10'000);
+    f.sweep_y(1, 254, 128, 10'000);
+    f.sweep_y(254, 128, 128, 10'000);
+    f.rest(128, 128, 0, 1, 2'000'000);
+    for (int i = 0; i < 1000; ++i) {
+        f.pass(128, std::nullopt);
+    }
+    return f.end();
+}
+
 Figures empty_session() {
     return SessionReport().figures(0);
 }
@@ -133,6 +149,7 @@ TEST(ReportPicture, SixteenColoursAtTheSizeGiven) {
     } sessions[] = {
         {"worn-stick", worn_stick},
         {"healthy-stick", healthy_stick},
+        {"open-pot", open_pot},
         {"empty-session", empty_session},
     };
     for (const auto& s : sessions) {

@@ -11,9 +11,9 @@
 #include "../support/golden.h"
 #include "harness/run.h"
 #include "report/report_feed.h"
-#include "harness/scenario.h"
 #include "report/report_picture.h"
 #include "report/report_text.h"
+#include "scenario/reader.h"
 
 namespace axisprobe::report {
 namespace {
@@ -24,15 +24,15 @@ TEST(ReadmeReport, TheWornSticksWordsAndPictureAreTheGoldens) {
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
-    auto parsed = harness::parse_scenario(text.str(), path.string());
-    ASSERT_TRUE(std::holds_alternative<scripted::Scenario>(parsed))
-        << std::get<harness::ScenarioError>(parsed).message;
+    auto parsed = scenario::parse_scenario(text.str(), path.string());
+    ASSERT_TRUE(std::holds_alternative<scenario::Scenario>(parsed))
+        << std::get<scenario::ScenarioError>(parsed).message;
 
     report::ReportFeed feed;
     harness::RunHooks hooks;
     hooks.input = &feed;
     const harness::RunResult run =
-        harness::run_scenario(std::get<scripted::Scenario>(parsed), hooks);
+        harness::run_scenario(std::get<scenario::Scenario>(parsed), hooks);
     EXPECT_EQ(run.exit_status, 3);
     const Figures f = feed.figures(run.end_time_us);
 

@@ -36,6 +36,19 @@ public:
         report_.axis_read(now_us_, axis_y, count(axis_y, y));
         report_.axis_read(now_us_ + pass_us_ / 2, axis_x, count(axis_x, x));
         now_us_ += pass_us_;
+        x_ = x.value_or(x_);
+        y_ = y.value_or(y_);
+    }
+    // From where the stick is to (x, y) in a straight line, over us.
+    void move_to(int x, int y, std::int64_t us) {
+        const double from_x = x_;
+        const double from_y = y_;
+        const std::int64_t passes = std::max<std::int64_t>(us / pass_us_, 1);
+        for (std::int64_t i = 1; i <= passes; ++i) {
+            const double share = static_cast<double>(i) / static_cast<double>(passes);
+            pass(static_cast<int>(std::lround(from_x + (x - from_x) * share)),
+                 static_cast<int>(std::lround(from_y + (y - from_y) * share)));
+        }
     }
     void hold(int x, int y, std::int64_t us) {
         for (const std::int64_t end = now_us_ + us; now_us_ < end;) {
@@ -68,15 +81,23 @@ public:
             }
         }
     }
-    // Rounds of the edge of a gate around (cx, cy), radius r (the square's half side).
-    void gate(Gate shape, double cx, double cy, double r, int turns, std::int64_t us_per_turn) {
+    // Rounds of the edge of a gate around (cx, cy), radius r (the square's half side),
+    // the gate turned by turn_degrees; from start_degrees over sweep_degrees a turn (less
+    // than 360: the rounds leave part of the edge out, going to and fro).
+    void gate(Gate shape, double cx, double cy, double r, int turns, std::int64_t us_per_turn,
+              double turn_degrees = 0, double start_degrees = 0, double sweep_degrees = 360) {
         const std::int64_t passes = us_per_turn / pass_us_ * turns;
+        const double turn = turn_degrees * std::numbers::pi / 180;
+        const std::int64_t per_turn = us_per_turn / pass_us_;
         for (std::int64_t i = 0; i < passes; ++i) {
-            const double angle = 2 * std::numbers::pi * static_cast<double>(i) /
-                                 static_cast<double>(us_per_turn / pass_us_);
+            double share = static_cast<double>(i % per_turn) / static_cast<double>(per_turn);
+            if (sweep_degrees < 360 && (i / per_turn) % 2 == 1) {
+                share = 1 - share;
+            }
+            const double angle = (start_degrees + sweep_degrees * share) * std::numbers::pi / 180;
             double reach = r;
-            const double c = std::fabs(std::cos(angle));
-            const double s = std::fabs(std::sin(angle));
+            const double c = std::fabs(std::cos(angle - turn));
+            const double s = std::fabs(std::sin(angle - turn));
             if (shape == Gate::square) {
                 reach = r / std::max(c, s);
             } else if (shape == Gate::rounded) {
@@ -116,6 +137,8 @@ private:
     SessionReport& report_;
     std::int64_t pass_us_;
     std::int64_t now_us_ = 0;
+    int x_ = 128;
+    int y_ = 128;
     std::array<std::function<int(int)>, 2> tracks_;
 };
 

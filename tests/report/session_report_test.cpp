@@ -147,11 +147,17 @@ const Case cases[] = {
          EXPECT_EQ(jx["gaps"].items[0].items[0].text, "118");
          EXPECT_EQ(jx["gaps"].items[0].items[1].text, "124");
          EXPECT_EQ(jx["range"].text, "255");
-         EXPECT_TRUE(has(o.words, "X gap        counts 118 to 124 never read: a worn or dirty "
-                                  "track, if the stick\n             was swept slowly over it"))
+         ASSERT_EQ(x.crossings.size(), 1u);
+         // A count every 20 ms: 4 or 5 counts in the 100 ms after the jump.
+         EXPECT_NEAR(*x.crossings[0].counts_per_second, 45, 6);
+         EXPECT_EQ(jx["gap_speeds"].items.size(), 1u);
+         EXPECT_TRUE(has(o.words, "X gap        counts 118 to 124 never read, crossed at 40 "
+                                  "counts a second: a\n             worn or dirty track"))
              << o.words;
          EXPECT_TRUE(has(o.words, "X travel     counts 0 to 255, range 255: the whole way"));
-         EXPECT_TRUE(has(o.words, "Y travel     count 128, range 0: the axis did not move"));
+         // Y stood still while X went the whole way: a dead axis, not a stick left alone.
+         EXPECT_TRUE(has(o.words, "Y axis       count 128 all session while X moved: a dead "
+                                  "axis"));
      }},
     {"the same sweep, clean",
      [](Feed& f) { f.sweep_x(0, 255, 128, 20'000); },
@@ -278,7 +284,7 @@ const Case cases[] = {
              EXPECT_EQ(a.rest->noise, 0);
          }
          EXPECT_EQ(o.figures.cells_reached, 1);
-         EXPECT_EQ(o.json["coverage_percent"].text, "0.10");
+         EXPECT_EQ(o.json["coverage_percent"].text, "0.00");
          EXPECT_TRUE(o.json["circularity"].is_null());
          EXPECT_EQ(o.figures.sectors_reached, 0);
          EXPECT_TRUE(has(o.words, "X travel     count 128, range 0: the axis did not move"))
@@ -289,7 +295,7 @@ const Case cases[] = {
     {"a silent Y axis",
      [](Feed& f) {
          for (int c = 0; c <= 255; c += 3) {
-             for (int i = 0; i < 20; ++i) {
+             for (int i = 0; i < 40; ++i) {
                  f.pass(c, std::nullopt);
              }
          }
@@ -304,7 +310,7 @@ const Case cases[] = {
          EXPECT_TRUE(o.json["axes"]["x"]["rest"].is_null());
          EXPECT_TRUE(o.json["coverage_percent"].is_null());
          EXPECT_TRUE(o.json["circularity"].is_null());
-         EXPECT_EQ(o.figures.passes, 86 * 20);
+         EXPECT_EQ(o.figures.passes, 86 * 40);
          EXPECT_TRUE(has(o.words, "Y axis       never answered: no stick on the port, or an "
                                   "open pot or wire"))
              << o.words;

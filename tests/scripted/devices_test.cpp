@@ -8,17 +8,19 @@
 #include <string_view>
 #include <vector>
 
-#include "harness/scenario.h"
 #include "machine/clock_tick.h"
+#include "scenario/reader.h"
 #include "scripted/headless_display.h"
 #include "scripted/scripted_devices.h"
 
 namespace axisprobe::scripted {
 namespace {
 
+using namespace axisprobe::scenario;
+
 Scenario scenario(const std::string& text) {
-    auto parsed = harness::parse_scenario(text, "t.scn");
-    if (const auto* e = std::get_if<harness::ScenarioError>(&parsed)) {
+    auto parsed = scenario::parse_scenario(text, "t.scn");
+    if (const auto* e = std::get_if<scenario::ScenarioError>(&parsed)) {
         ADD_FAILURE() << e->message;
         return {};
     }

@@ -30,8 +30,8 @@
 
 #include "../report/json_reader.h"
 #include "harness/run.h"
-#include "report/report_feed.h"
 #include "picture/png_image.h"
+#include "report/report_feed.h"
 #include "report/report_json.h"
 #include "report/report_picture.h"
 #include "report/report_text.h"
@@ -46,6 +46,8 @@
 
 namespace axisprobe::harness {
 namespace {
+
+using namespace axisprobe::scenario;
 
 namespace fs = std::filesystem;
 using session::decode_png;

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "harness/scenario.h"
+#include "harness/scenario_file.h"
+#include "machine/key_names.h"
+#include "scenario/reader.h"
 
 namespace axisprobe::harness {
 namespace {
+
+using namespace axisprobe::scenario;
 
 Scenario parse_ok(const std::string& text) {
     auto parsed = parse_scenario(text, "t.scn");

@@ -126,7 +126,8 @@ struct DisplayTest : ::testing::Test {
     }
 };
 
-TEST(PictureLayout, WholeStepsFromTwiceThePictureElse4By3Fitted) {
+// The size is picture_size_in's (tests/machine); here where it lies.
+TEST(PictureLayout, TheFittedSizeInTheMiddle) {
     struct Case {
         int width;
         int height;
@@ -137,6 +138,7 @@ TEST(PictureLayout, WholeStepsFromTwiceThePictureElse4By3Fitted) {
         {1400, 1000, {60, 20, 1280, 960}}, {2000, 960, {360, 0, 1280, 960}},
         {1279, 960, {0, 0, 1279, 959}},    {800, 700, {0, 50, 800, 600}},
         {1000, 600, {100, 0, 800, 600}},   {320, 240, {0, 0, 320, 240}},
+        {700, 525, {30, 22, 640, 480}},
     };
     for (const Case& c : cases) {
         const PictureLayout got = PictureLayout::for_window(c.width, c.height);

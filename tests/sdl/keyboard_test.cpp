@@ -52,7 +52,8 @@ TEST_F(KeyboardTest, EveryKeyWithoutTextGivesItsKeyString) {
         {SDL_SCANCODE_F5, KeyString::extended(63)},  {SDL_SCANCODE_F6, KeyString::extended(64)},
         {SDL_SCANCODE_F7, KeyString::extended(65)},  {SDL_SCANCODE_F8, KeyString::extended(66)},
         {SDL_SCANCODE_F9, KeyString::extended(67)},  {SDL_SCANCODE_F10, KeyString::extended(68)},
-        {SDL_SCANCODE_F11, KeyString::extended(133)}, {SDL_SCANCODE_F12, KeyString::extended(134)},
+        // F12 is the desktop's own, for the devices window: it never reaches the program.
+        {SDL_SCANCODE_F11, KeyString::extended(133)},
         {SDL_SCANCODE_UP, KeyString::extended(72)},  {SDL_SCANCODE_DOWN, KeyString::extended(80)},
         {SDL_SCANCODE_LEFT, KeyString::extended(75)}, {SDL_SCANCODE_RIGHT, KeyString::extended(77)},
         {SDL_SCANCODE_HOME, KeyString::extended(71)}, {SDL_SCANCODE_END, KeyString::extended(79)},

@@ -19,11 +19,11 @@
 #include <variant>
 #include <vector>
 
-#include "harness/scenario.h"
 #include "live_session/live_session.h"
 #include "machine/clock_tick.h"
 #include "machine/escaped_text.h"
 #include "record/recorder.h"
+#include "scenario/reader.h"
 #include "scripted/scripted_devices.h"
 #include "sdl/sdl_devices.h"
 #include "sdl_rig.h"
@@ -33,10 +33,10 @@ namespace axisprobe::record {
 namespace {
 
 namespace fs = std::filesystem;
-using scripted::AxisEvent;
-using scripted::ButtonEvent;
-using scripted::KeysEvent;
-using scripted::Scenario;
+using scenario::AxisEvent;
+using scenario::ButtonEvent;
+using scenario::KeysEvent;
+using scenario::Scenario;
 
 constexpr std::int64_t second_us = 1'000'000;
 
@@ -46,8 +46,8 @@ std::string read_text(const fs::path& path) {
 }
 
 Scenario parsed(const std::string& text) {
-    auto result = harness::parse_scenario(text, "recorded.scn");
-    if (const auto* error = std::get_if<harness::ScenarioError>(&result)) {
+    auto result = scenario::parse_scenario(text, "recorded.scn");
+    if (const auto* error = std::get_if<scenario::ScenarioError>(&result)) {
         ADD_FAILURE() << error->message << "\n" << text;
         return {};
     }

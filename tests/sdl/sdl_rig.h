@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sdl/live_clock.h"
 #include "sdl/sdl_library.h"
@@ -40,6 +41,17 @@ struct StickShape {
     int buttons = 2;
     int hats = 0;
     SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    // Motors that note what they are asked to do.
+    bool motors = false;
+    bool trigger_motors = false;
+};
+
+// One call of a virtual stick's motors: 'r' the rumble, 't' the triggers'.
+struct MotorCall {
+    char which = 'r';
+    Uint16 first = 0;
+    Uint16 second = 0;
+    bool operator==(const MotorCall&) const = default;
 };
 
 // A virtual stick; its values apply at SDL's next joystick update, which every device
@@ -54,6 +66,19 @@ public:
         desc.nbuttons = static_cast<Uint16>(shape.buttons);
         desc.nhats = static_cast<Uint16>(shape.hats);
         desc.name = shape.name;
+        desc.userdata = this;
+        if (shape.motors) {
+            desc.Rumble = [](void* self, Uint16 low, Uint16 high) {
+                static_cast<VirtualStick*>(self)->motor_calls.push_back({'r', low, high});
+                return 0;
+            };
+        }
+        if (shape.trigger_motors) {
+            desc.RumbleTriggers = [](void* self, Uint16 left, Uint16 right) {
+                static_cast<VirtualStick*>(self)->motor_calls.push_back({'t', left, right});
+                return 0;
+            };
+        }
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         EXPECT_GE(index, 0) << SDL_GetError();
         stick_ = SDL_JoystickOpen(index);
@@ -65,6 +90,7 @@ public:
     VirtualStick& operator=(const VirtualStick&) = delete;
 
     void axis(int axis, Sint16 value) { SDL_JoystickSetVirtualAxis(stick_, axis, value); }
+    void hat(int hat, Uint8 bits) { SDL_JoystickSetVirtualHat(stick_, hat, bits); }
     void button(int button, bool down) {
         SDL_JoystickSetVirtualButton(stick_, button, down ? SDL_PRESSED : SDL_RELEASED);
     }
@@ -94,6 +120,9 @@ public:
         stick_ = nullptr;
     }
     SDL_JoystickID id() const { return id_; }
+
+    // What the motors were asked, in order (SDL's own stop at a run's end included).
+    std::vector<MotorCall> motor_calls;
 
 private:
     SDL_Joystick* stick_ = nullptr;

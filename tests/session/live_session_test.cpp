@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "harness/scenario.h"
 #include "live_session/live_session.h"
 #include "machine/key_names.h"
+#include "scenario/reader.h"
 #include "system/system.h"
 
 namespace axisprobe::session {
@@ -87,9 +87,9 @@ TEST_F(LiveSessionTest, OneStreamFeedsBothAndTheLinesGoOutByTheStreamsTimes) {
     EXPECT_TRUE(live.finish(start_us + 9'000'000));
     EXPECT_EQ(written.size(), 1U);
     EXPECT_EQ(live.report_so_far(start_us + 9'000'000).figures.duration_s, 2.0);
-    const auto parsed = harness::parse_scenario(read_text(file), "session.scn");
-    ASSERT_TRUE(std::holds_alternative<scripted::Scenario>(parsed)) << read_text(file);
-    EXPECT_EQ(std::get<scripted::Scenario>(parsed).end_us, 2'000'000);
+    const auto parsed = scenario::parse_scenario(read_text(file), "session.scn");
+    ASSERT_TRUE(std::holds_alternative<scenario::Scenario>(parsed)) << read_text(file);
+    EXPECT_EQ(std::get<scenario::Scenario>(parsed).end_us, 2'000'000);
 }
 
 TEST_F(LiveSessionTest, EachPartNotWholeHasItsLineOnce) {

@@ -22,6 +22,13 @@
 namespace axisprobe::scripted {
 namespace {
 
+using scenario::AxisEvent;
+using scenario::ButtonEvent;
+using scenario::Event;
+using scenario::KeysEvent;
+using scenario::Scenario;
+using scenario::SnapEvent;
+
 constexpr std::int64_t second_us = 1'000'000;
 constexpr std::int64_t hour_us = 3600 * second_us;
 

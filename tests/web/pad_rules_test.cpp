@@ -49,7 +49,14 @@ TEST(WebPad, TheAddressIsReadAsTheDesktopsOptionsEachPartOnItsOwn) {
         {"?axes=LeftTrigger,RIGHTY&buttons=dpup,Start", std::nullopt, "",
          {named("lefttrigger"), named("righty")}, {named("dpup"), named("start")}, {}},
         {"?pad=Xbox+360", std::nullopt, "Xbox 360", x_y, a_b, {}},
-        {"?pad=1&pad=3", 3, "", x_y, a_b, {}},
+        // Spaces at the ends and beside a comma are no part of a value.
+        {"?axes=2,%203&buttons=%201%20,0%20", std::nullopt, "", {n(2), n(3)}, {n(1), n(0)}, {}},
+        {"?pad=+Xbox+360+", std::nullopt, "Xbox 360", x_y, a_b, {}},
+        // A part given twice is neither, and said; the other parts stand.
+        {"?pad=1&axes=2,3&pad=3", std::nullopt, "", {n(2), n(3)}, a_b,
+         {"pad: given more than once, so none of them is taken"}},
+        {"?axes=2,3&axes=0,1&axes=4,5", std::nullopt, "", x_y, a_b,
+         {"axes: given more than once, so none of them is taken"}},
         {"?other=1&&pad&utm_source=x", std::nullopt, "", x_y, a_b, {}},
         // What cannot be read keeps the default, and says why, in the address's words.
         {"?pad=-1", std::nullopt, "", x_y, a_b,
@@ -212,7 +219,12 @@ TEST(WebPad, ButtonsGiveKeysAnyOnAnAnyKeyScreenElseTheStandardOnesOfThePadInUse)
         {{0, bit(8)}, true, false, {keys::esc}},
         {{0, bit(12) | bit(15)}, true, false, {keys::up, keys::right}},
         {{0, bit(13) | bit(14)}, true, false, {keys::down, keys::left}},
-        {{0, bit(2)}, true, false, {}},
+        // The other face buttons, the shoulders and the left stick's press: F1 to F5.
+        {{0, bit(2)}, true, false, {keys::f1}},
+        {{0, bit(3) | bit(4)}, true, false, {keys::f2, keys::f3}},
+        {{0, bit(5) | bit(10)}, true, false, {keys::f4, keys::f5}},
+        // Neither the triggers, the right stick's press nor the guide button.
+        {{0, bit(6) | bit(7) | bit(11) | bit(16)}, true, false, {}},
         // Not another pad's, nor a pad's without the standard mapping.
         {{bit(9), 0}, true, false, {}},
         {{0, bit(9)}, false, false, {}},

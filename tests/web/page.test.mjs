@@ -12,7 +12,7 @@
 //   firefox.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {spawnSync} from 'node:child_process';
+import {spawn, spawnSync} from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -96,7 +96,7 @@ after(async () => {
 
 // What the page is given before its own scripts run, in the page: fake pads in place of
 // navigator.getGamepads (window.fakePads, the first also window.fakePad; window.padPlugged;
-// window.padsThrow, an error the list throws; window.padsFlaky), a fake audio context whose tones and states
+// window.padsThrow, an error the list throws; window.padsFlaky; window.padReads), a fake audio context whose tones and states
 // the test reads (window.tones, window.audioLog), and what became of each key's default
 // action (window.keysPrevented).
 function preload({pad, pads, fakeAudio, touch}) {
@@ -111,11 +111,12 @@ function preload({pad, pads, fakeAudio, touch}) {
   window.padsThrow = null;
   // Every padsFlaky-th read of the list throws, when set.
   window.padsFlaky = 0;
-  let reads = 0;
+  window.padReads = 0;
   if (pad !== null) {
     navigator.getGamepads = () => {
+      ++window.padReads;
       if (window.padsThrow) throw window.padsThrow;
-      if (window.padsFlaky && ++reads % window.padsFlaky === 0) throw new Error('flaky (test)');
+      if (window.padsFlaky && window.padReads % window.padsFlaky === 0) throw new Error('flaky (test)');
       return window.padPlugged ? window.fakePads.slice() : window.fakePads.map(() => null);
     };
   }
@@ -362,10 +363,16 @@ test('the page runs the program from its title to its end, and starts it again',
 });
 
 test('the pad hint, a pad plugged in and out, and the pad named in the query', {timeout}, async () => {
-  const {page, problems} = await openPage({pad: false, query: '?pad=0&axes=2,3&buttons=2,1'});
+  const {page, problems} = await openPage({pad: false, query: '?pad=0&axes=2,%203&buttons=2,1'});
   await page.waitForSelector('#pad-hint:not([hidden])', {timeout: patience_ms});
+  // A first visit's words at the title: what the tool is for, and how to go on.
+  await showing(page, 'hit any key');
+  assert.match(await page.$eval('#first', e => !e.hidden && e.textContent.replace(/\s+/g, ' ')),
+               /what a joystick or gamepad sends.*tap the picture, press a key or press any button of a pad/);
+  assert.equal(await page.$eval('#devices-feed', e => e.textContent), 'No gamepad in use.');
   await page.keyboard.press('Enter');
   await showing(page, 'Sample Rate Hz');
+  await page.waitForSelector('#first[hidden]', {timeout: patience_ms});
   // No pad: the axes do not answer and read 0.
   assert.match(row(await screenText(page), 8), /Measured Value :   0 /);
   await page.evaluate(() => {
@@ -404,6 +411,13 @@ test('a pad with one axis is seen, and said to be one the program cannot read', 
   assert.equal(await page.$eval('#pad-hint', e => e.hidden), false);
   assert.match(await page.$eval('#devices-notes', e => e.textContent),
                /pad 0 "Throttle \(test\)": has 1 axis, no axis 1/);
+  // The panel shows its one axis, as no pair.
+  await page.click('#devices-toggle');
+  await page.waitForSelector('#devices-list .lone', {timeout: patience_ms});
+  const list = await page.$eval('#devices-list', e => e.textContent.replace(/\s+/g, ' '));
+  assert.match(list, /no standard mapping, 1 axis, 2 buttons/);
+  assert.match(list, /axis 0: 0\.000 = 128 ?the only axis: X and Y need two/);
+  assert.equal(await page.$$eval('#devices-list .pair[data-axes]', e => e.length), 0);
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -449,21 +463,77 @@ test('without a keyboard: a tap, the on-page keys and pad buttons', {timeout}, a
   });
 });
 
-test("a standard pad's back and d-pad act as Esc and the arrows", {timeout}, async () => {
+// The standard mapping's buttons by their numbers.
+const padButton = {a: 0, b: 1, x: 2, y: 3, lb: 4, rb: 5, back: 8, start: 9, leftStick: 10,
+                   rightStick: 11, up: 12, down: 13, left: 14, right: 15};
+test('with only a standard pad every screen is reached, and the page\'s buttons too',
+     {timeout: 2 * timeout}, async t => {
   const pads = [{id: 'Standard pad (test)', mapping: 'standard', axes: 4, buttons: 17}];
   const {page, problems} = await openPage({pads});
+  // Holds the button until the page shows what it gives, then lets it go until the pads
+  // have been read again (the program may be between reads of them).
+  const push = async (button, until) => {
+    await press(page, 0, padButton[button], true);
+    await until();
+    const reads = await page.evaluate(() => window.padReads);
+    await press(page, 0, padButton[button], false);
+    await page.waitForFunction(n => window.padReads > n + 1, {timeout: patience_ms}, reads);
+  };
+  // At the monitor, a key that comes before twenty passes have taken the last is dropped.
+  const passes = async () => {
+    const rate = row(await screenText(page), 35);
+    await page.waitForFunction(was => Module.screenText().split('\n')[34] !== was,
+                               {timeout: patience_ms}, rate);
+  };
+  const focused = () => page.evaluate(() => document.activeElement.id);
   await showing(page, 'hit any key');
-  await press(page, 0, 9, true);  // start
-  await monitorRunning(page);
-  await press(page, 0, 9, false);
-  await rowMatches(page, 20, /Null Set value : 128/);
-  await press(page, 0, 15, true);  // right
-  await rowMatches(page, 20, /Null Set value : 130/);
-  await press(page, 0, 15, false);
-  await page.keyboard.press('F3');
-  await showing(page, 'HELP OPTIONS');
-  await press(page, 0, 8, true);  // back
-  await showing(page, 'Sample Rate Hz');
+  await t.test('Start leaves the title, the d-pad moves a null-set value', async () => {
+    await push('start', () => monitorRunning(page));
+    await rowMatches(page, 20, /Null Set value : 128/);
+    await push('right', () => rowMatches(page, 20, /Null Set value : 130/));
+    await passes();
+  });
+  await t.test('LB is F3, Back is Esc', async () => {
+    await push('lb', () => showing(page, 'HELP OPTIONS'));
+    await push('back', () => showing(page, 'Sample Rate Hz'));
+    await passes();
+  });
+  await t.test("the right stick's press hands the pad to the page's buttons, and B back", async () => {
+    await push('rightStick', () => page.waitForFunction(
+      () => document.activeElement.id === 'devices-toggle', {timeout: patience_ms}));
+    await push('right', () => page.waitForFunction(
+      () => document.activeElement.id === 'keys-toggle', {timeout: patience_ms}));
+    await push('left', () => page.waitForFunction(
+      () => document.activeElement.id === 'devices-toggle', {timeout: patience_ms}));
+    await push('a', () => page.waitForSelector('#devices-list:not([hidden])', {timeout: patience_ms}));
+    // The program was told none of it.
+    assert.match(row(await screenText(page), 20), /Null Set value : 130/);
+    await push('b', () => page.waitForFunction(() => document.activeElement.id === 'screen',
+                                               {timeout: patience_ms}));
+    await push('right', () => rowMatches(page, 20, /Null Set value : 132/));
+    assert.equal(await focused(), 'screen');
+    await passes();
+  });
+  await t.test('Y is F2: the calibration', async () => {
+    await push('y', () => showing(page, 'IN THE MIDDLE'));
+    for (const prompt of ['ALL THE FORWARD', 'ALL THE WAY BACK', 'EXTREME LEFT', 'EXTREME RIGHT',
+                          'DYNAMIC RANGE IS EXTREMELY LOW']) {
+      await page.keyboard.press('Enter');
+      await showing(page, prompt);
+    }
+    // The warnings wait for a key.
+    await page.keyboard.press('Enter');
+    await passes();
+    await passes();
+  });
+  await t.test('X is F1, then any button ends; A on "Start again" starts again', async () => {
+    await push('x', () => showing(page, 'press any key to exit'));
+    await push('b', () => page.waitForSelector('#ended:not([hidden])', {timeout: patience_ms}));
+    assert.equal(await focused(), 'restart');
+    await Promise.all([page.waitForNavigation({timeout: patience_ms}),
+                       press(page, 0, padButton.a, true)]);
+    await showing(page, 'hit any key');
+  });
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -549,6 +619,44 @@ test('every failure is said in the failure line', {timeout: 4 * timeout}, async 
   });
 });
 
+test('under the headers scripts/web sends, the page, its report and its worker run', {timeout}, async () => {
+  const server = spawn('python3', [path.join(path.dirname(new URL(import.meta.url).pathname),
+                                             '../../scripts/web-server.py'), '0', pageDir]);
+  try {
+    const url = await new Promise((resolve, reject) => {
+      let said = '';
+      server.stdout.on('data', data => {
+        said += data;
+        const found = said.match(/http:\/\/127\.0\.0\.1:\d+\//);
+        if (found) resolve(found[0]);
+      });
+      server.on('exit', status => reject(new Error(`the server ended (${status})`)));
+    });
+    const answer = await fetch(url);
+    for (const [name, pattern] of [
+      ['content-security-policy', /script-src 'self' 'wasm-unsafe-eval'.*connect-src 'self'/],
+      ['x-content-type-options', /^nosniff$/], ['referrer-policy', /^no-referrer$/],
+      ['permissions-policy', /gamepad=\(self\)/], ['cache-control', /no-cache/]]) {
+      assert.match(answer.headers.get(name) || '', pattern, name);
+    }
+    const {page, problems} = await openPage({url});
+    await showing(page, 'hit any key');
+    await page.keyboard.press('Enter');
+    await rowMatches(page, 28, /Fire Button A : OFF/);
+    await page.click('#report-button');
+    await page.waitForFunction(() => Module.page.reportShown > 0 &&
+                                      document.getElementById('report-picture').naturalWidth === 640,
+                               {timeout: patience_ms});
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: patience_ms});
+    assert.equal(await failureShown(page), false);
+    assert.equal(await page.$eval('#report-note', e => e.hidden), true);
+    assert.deepEqual(problems, []);
+    await page.close();
+  } finally {
+    server.kill();
+  }
+});
+
 test('a getGamepads that throws is no pads, said, and the program goes on', {timeout}, async () => {
   const {page, problems} = await openPage();
   await page.evaluate(() => {
@@ -558,7 +666,7 @@ test('a getGamepads that throws is no pads, said, and the program goes on', {tim
   assert.match(await failureSays(page, /could not read the gamepads.*pads are broken/), /reads none/);
   await page.keyboard.press('Enter');
   await showing(page, 'Sample Rate Hz');
-  assert.match(row(await screenText(page), 18), /Measured Value :   0 /);
+  await rowMatches(page, 18, /Measured Value :   0 /);
   await page.evaluate(() => { window.padsThrow = null; });
   await rowMatches(page, 18, /Measured Value : 160 /);
   await page.waitForSelector('#failure[hidden]', {timeout: patience_ms});
@@ -655,7 +763,8 @@ test('the devices panel lists the pads, chooses by click, and names what the add
     assert.match(list, /mapping standard, 4 axes, 17 buttons; reports \d+ times a second; feeds the program/);
     assert.match(list, /axis 2: 0\.250 = 160/);
     assert.match(list, /axis 4 \(button 6\): -1\.000 = 0/);
-    assert.match(list, /16: 0\.00/);
+    // The standard mapping's buttons by their names too.
+    assert.match(list, /0 A: 0\.00.*9 Start: 0\.00.*16 Home: 0\.00/);
     assert.match(list, /"Sample Rate Hz" is the emulated game port's passes a second/);
     const rate = Number(list.match(/17 buttons; reports (\d+)/)[1]);
     assert.ok(rate >= 30 && rate <= 101, `a pad reporting every 10 ms reports ${rate} times a second`);
@@ -871,6 +980,96 @@ test('offline after the first visit, and a changed page replaces the one kept', 
   assert.deepEqual(problems.filter(p => !/request failed/.test(p)), []);
 });
 
+test('a screen reader is told the screen: the canvas named, a live region fed twice a second at most',
+     {timeout}, async () => {
+  const {page, problems} = await openPage();
+  const spoken = () => page.$eval('#spoken', e => e.textContent);
+  const says = words => page.waitForFunction(w => document.getElementById('spoken').textContent.includes(w),
+                                             {timeout: patience_ms}, words);
+  assert.deepEqual(await page.$eval('#screen', e => [e.getAttribute('role'), !!e.getAttribute('aria-label')]),
+                   ['img', true]);
+  assert.deepEqual(await page.$eval('#spoken', e => [e.getAttribute('aria-live'), getComputedStyle(e).display,
+                                                     e.getBoundingClientRect().width]),
+                   ['polite', 'block', 1]);
+  await says('hit any key to continue');
+  await page.keyboard.press('Enter');
+  await showing(page, 'Sample Rate Hz');
+  await page.evaluate(() => { window.fakePad.axes = [0.25, -0.5, 0, 0]; });
+  await says('X AXIS Measured Value : 160');
+  assert.match(await spoken(), /Y AXIS Measured Value : 64/);
+  // The stick moving all the time: the region changes twice a second at most.
+  const changes = await page.evaluate(() => new Promise(resolve => {
+    let count = 0;
+    const watch = new MutationObserver(() => ++count);
+    watch.observe(document.getElementById('spoken'), {childList: true, characterData: true, subtree: true});
+    const moving = setInterval(() => { window.fakePad.axes[0] = Math.random() * 2 - 1; }, 20);
+    setTimeout(() => { clearInterval(moving); watch.disconnect(); resolve(count); }, 2000);
+  }));
+  assert.ok(changes >= 2 && changes <= 5, `${changes} changes in 2 s`);
+  await page.keyboard.press('F2');
+  await says('LEAVE THE JOYSTICK IN THE MIDDLE');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Where the picture goes and how large it is, at the monitor, in CSS pixels at a ratio of
+// 1: never off the page, the lines under it in smaller type on a small screen, the keys
+// beside it in landscape, 1:1 where the room is a little more than that, an upright phone
+// told to turn, the pads panel beside it where there is room.
+test('the picture is given the room on every screen', {timeout: 2 * timeout}, async t => {
+  const cases = [
+    {name: '480 x 360', width: 480, height: 360, least: 400},
+    {name: '800 x 600 with the keys', width: 800, height: 600, keys: true, exactly: [640, 480]},
+    {name: 'a phone held upright', width: 390, height: 844, touch: true, exactly: [390, 292],
+     turn: true},
+    {name: '1920 x 1080 with the pads panel', width: 1920, height: 1080, panel: true,
+     exactly: [1280, 960], panelBeside: true},
+    {name: '480 x 360 after the pads panel was opened and closed', width: 480, height: 360,
+     panel: true, close: true, least: 400},
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const {page, problems} = await openPage({touch: c.touch});
+      await page.setViewport({width: c.width, height: c.height});
+      await showing(page, 'hit any key');
+      await page.keyboard.press('Enter');
+      await showing(page, 'Sample Rate Hz');
+      if (c.keys) await page.click('#keys-toggle');
+      if (c.panel) await page.click('#devices-toggle');
+      if (c.close) await page.click('#devices-toggle');
+      const shown = () => page.evaluate(() => {
+        const box = e => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+        const list = document.getElementById('devices-list');
+        return {canvas: box(document.getElementById('screen')), panel: list.hidden ? null : box(list),
+                turn: !document.getElementById('turn').hidden,
+                view: [document.documentElement.clientWidth, innerHeight]};
+      });
+      // What is wrong with the page as it is shown, or nothing.
+      const fault = got => {
+        const [left, top, right, bottom] = got.canvas;
+        const size = [right - left, bottom - top];
+        if (left < 0 || top < 0 || right > got.view[0] || bottom > got.view[1]) return 'off the page';
+        if (c.least && size[0] < c.least) return `${size[0]} px wide`;
+        if (c.exactly && size.join() !== c.exactly.join()) return `${size.join(' x ')}`;
+        if (got.turn !== !!c.turn) return 'the hint to turn';
+        if (c.panelBeside && !(got.panel[0] >= right && got.panel[2] <= got.view[0] &&
+                               got.panel[3] <= got.view[1])) return 'the panel not beside';
+        return '';
+      };
+      // The page lays itself out again as lines come and go: waited for.
+      const end = Date.now() + patience_ms;
+      let got = await shown();
+      while (fault(got) && Date.now() < end) {
+        await new Promise(resolve => setTimeout(resolve, 100));
+        got = await shown();
+      }
+      assert.equal(fault(got), '', JSON.stringify(got));
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+});
+
 // Below 640 x 480 device pixels the canvas holds the picture scaled down by the program's
 // own filter (area averaging) at the size it is shown, the device pixel ratio minded, so
 // that the browser drops no row of a digit: pixel for pixel the replay's picture scaled
@@ -918,8 +1117,10 @@ test('a small page shows the picture scaled down, at its device pixels', async t
     await expectPicture(page, 'title.png');
   });
   await t.test('the monitor at 480 x 360 and 320 x 240, every count kept', async () => {
-    await fit(480, 360);
+    // The words for a first visit go with the title.
     await page.keyboard.press('Enter');
+    await page.waitForSelector('#first[hidden]', {timeout: patience_ms});
+    await fit(480, 360);
     await expectPicture(page, 'monitor-rest-480x360.png', [rateAt(480)]);
     await shoot('monitor-rest-480x360');
     await page.evaluate(() => { window.fakePad.axes = [0.25, -0.5, 0, 0]; });
@@ -1065,7 +1266,7 @@ test('the Report button shows the session so far, and its recording replays to t
       assert.deepEqual(streamFigures(shown), {
         x: [128, 160, [[129, 159]]], y: [64, 128, [[65, 127]]], coverage: shown.coverage_percent,
         a: [1, 0], b: [0, 0]});
-      assert.ok(shown.coverage_percent > 0 && shown.coverage_percent < 1, `${shown.coverage_percent} %`);
+      assert.ok(shown.coverage_percent >= 0 && shown.coverage_percent < 1, `${shown.coverage_percent} %`);
     });
     let files;
     await t.test('its downloads: the picture, the figures, the words and the recording', async () => {

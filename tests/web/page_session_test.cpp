@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "fake_browser.h"
-#include "harness/scenario.h"
 #include "live_session/live_session.h"
 #include "report/report_json.h"
 #include "report/report_picture.h"
 #include "report/report_text.h"
+#include "scenario/reader.h"
 #include "web/canvas_picture.h"
 #include "web/web_devices.h"
 
@@ -50,21 +50,21 @@ std::string read_text(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-scripted::Scenario parsed(const std::string& text) {
-    auto result = harness::parse_scenario(text, "page.scn");
-    if (const auto* error = std::get_if<harness::ScenarioError>(&result)) {
+scenario::Scenario parsed(const std::string& text) {
+    auto result = scenario::parse_scenario(text, "page.scn");
+    if (const auto* error = std::get_if<scenario::ScenarioError>(&result)) {
         ADD_FAILURE() << error->message << "\n" << text;
         return {};
     }
-    return std::get<scripted::Scenario>(std::move(result));
+    return std::get<scenario::Scenario>(std::move(result));
 }
 
 // Each axis's counts as a scenario's events set them, in their order: "x 128 160" and the
 // like, X first.
-std::vector<std::string> axis_lines(const scripted::Scenario& s) {
+std::vector<std::string> axis_lines(const scenario::Scenario& s) {
     std::vector<std::string> lines = {"x", "y"};
     for (const auto& event : s.events) {
-        if (const auto* axis = std::get_if<scripted::AxisEvent>(&event.what)) {
+        if (const auto* axis = std::get_if<scenario::AxisEvent>(&event.what)) {
             lines[static_cast<std::size_t>(axis->axis)] +=
                 axis->silent ? std::string(" silent") : " " + std::to_string(*axis->counts.begin());
         }
@@ -137,7 +137,7 @@ TEST_F(PageSessionTest, TheReportAndTheRecordingSoFarAreTheSessionUpToThen) {
     EXPECT_EQ(session->recording_path(), file.string());
     EXPECT_EQ(session->recording_failure(), "");
 
-    const scripted::Scenario so_far = parsed(read_text(file) + report.recording_end);
+    const scenario::Scenario so_far = parsed(read_text(file) + report.recording_end);
     EXPECT_EQ(so_far.clock_start_us, 9 * 3'600'000'000LL);
     EXPECT_EQ(axis_lines(so_far), (std::vector<std::string>{"x 128 160", "y 128 64"}));
     EXPECT_EQ(so_far.end_us, asked_us - 9 * 3'600'000'000LL);
@@ -177,7 +177,7 @@ TEST_F(PageSessionTest, AReportAskedWhileTheProgramSleepsIsNeverAheadOfWhatFollo
         EXPECT_GE(reads[a.reads_before], a.day_us) << "a read after the report came before it";
     }
     // The move is recorded at the instant of the read that saw it.
-    const scripted::Scenario s =
+    const scenario::Scenario s =
         parsed(read_text(file) + session->report_so_far(devices->day_now_us()).recording_end);
     ASSERT_EQ(axis_lines(s), (std::vector<std::string>{"x 128 160", "y 128"}));
     const std::int64_t moved_us = s.events.back().time_us + s.clock_start_us;

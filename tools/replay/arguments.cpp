@@ -2,8 +2,8 @@
 // a message is escaped, so that a name cannot drive the terminal that shows it.
 #include "replay/arguments.h"
 
-#include "harness/scenario.h"
 #include "machine/escaped_text.h"
+#include "scenario/reader.h"
 
 namespace axisprobe::replay {
 
@@ -147,7 +147,7 @@ std::variant<Arguments, Outcome> read_arguments(std::span<const std::string_view
             if (read.max_real_us) {
                 return usage_error("--max-seconds is given twice");
             }
-            const auto us = harness::parse_time_us(*max);
+            const auto us = scenario::parse_time_us(*max);
             if (!us || *us == 0) {
                 return usage_error(
                     "--max-seconds takes seconds above 0 with up to six decimals, not " +

@@ -11,12 +11,13 @@
 #include "compare/comparison.h"
 #include "harness/run.h"
 #include "harness/run_output.h"
-#include "harness/scenario.h"
+#include "harness/scenario_file.h"
 #include "machine/escaped_text.h"
 #include "output_folder/output_folder.h"
 #include "report/report_feed.h"
 #include "report/report_json.h"
 #include "report_files/compare_files.h"
+#include "scenario/reader.h"
 
 namespace axisprobe::replay {
 
@@ -38,7 +39,7 @@ bool opens_as_json(const std::string& text) {
 // The report, or the refusal's line.
 std::variant<compare::Report, std::string> load(const std::string& name) {
     auto text = harness::read_scenario_file(name);
-    if (const auto* error = std::get_if<harness::ScenarioError>(&text)) {
+    if (const auto* error = std::get_if<scenario::ScenarioError>(&text)) {
         return error->message;
     }
     std::string& bytes = std::get<std::string>(text);
@@ -50,8 +51,8 @@ std::variant<compare::Report, std::string> load(const std::string& name) {
         return std::get<compare::Report>(std::move(report));
     }
     std::string cut_line;
-    auto parsed = harness::parse_scenario(bytes, name, &cut_line);
-    if (const auto* error = std::get_if<harness::ScenarioError>(&parsed)) {
+    auto parsed = scenario::parse_scenario(bytes, name, &cut_line);
+    if (const auto* error = std::get_if<scenario::ScenarioError>(&parsed)) {
         return escaped(name) + ": neither a report.json nor a recording: " + error->message;
     }
     bytes = std::string();
@@ -63,7 +64,7 @@ std::variant<compare::Report, std::string> load(const std::string& name) {
     hooks.snapshot = [](const harness::Snapshot&) {};
     hooks.events = [](std::string_view) {};
     hooks.input = &feed;
-    const harness::RunResult run = harness::run_scenario(std::get<harness::Scenario>(parsed), hooks);
+    const harness::RunResult run = harness::run_scenario(std::get<scenario::Scenario>(parsed), hooks);
     auto report = compare::read_report(name, report::report_json(feed.figures(run.end_time_us)));
     if (auto* why = std::get_if<std::string>(&report)) {
         return escaped(name) + ": its report could not be read back: " + *why;

@@ -12,19 +12,23 @@
 
 #include "harness/run.h"
 #include "harness/run_output.h"
-#include "report/report_feed.h"
-#include "harness/scenario.h"
+#include "harness/scenario_file.h"
 #include "output_folder/output_folder.h"
 #include "replay/arguments.h"
 #include "replay/compare_run.h"
 #include "replay/run_watch.h"
+#include "report/report_feed.h"
 #include "report_files/report_files.h"
+#include "scenario/reader.h"
 #include "system/system.h"
 
 namespace {
 
 using namespace axisprobe::replay;
 using namespace axisprobe::harness;
+using axisprobe::scenario::Scenario;
+using axisprobe::scenario::ScenarioError;
+using axisprobe::scenario::parse_scenario;
 using axisprobe::session::OutputError;
 using axisprobe::session::OutputFile;
 using axisprobe::session::OutputFolder;

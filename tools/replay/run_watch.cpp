@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "harness/scenario.h"
+#include "scenario/writer.h"
 
 namespace axisprobe::replay {
 
@@ -71,9 +71,9 @@ void RunWatch::clear() {
 }
 
 std::string RunWatch::stop_reason(std::int64_t now_us) const {
-    const std::string bound = max_real_us_ ? harness::seconds_text(*max_real_us_) : "?";
+    const std::string bound = max_real_us_ ? scenario::short_time_text(*max_real_us_) : "?";
     return "stopped after " + bound + " s of real time (--max-seconds " + bound + "), at " +
-           tenths(now_us) + " s of the run's " + harness::seconds_text(end_us_) + " s";
+           tenths(now_us) + " s of the run's " + scenario::short_time_text(end_us_) + " s";
 }
 
 }  // namespace axisprobe::replay

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "scripted/scripted_devices.h"
 #include "machine/screen.h"
+#include "scripted/scripted_devices.h"
 
 namespace axisprobe::scripted {
+
+using scenario::Refusal;
 
 bool HeadlessDisplay::can_show_mode(Mode mode) {
     return std::none_of(refusals_.begin(), refusals_.end(),

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "machine/display.h"
-#include "scripted/script.h"
+#include "scenario/scenario.h"
 
 namespace axisprobe::scripted {
 
@@ -14,7 +14,7 @@ class ScriptedDevices;
 class HeadlessDisplay final : public Display {
 public:
     // log_to, when given, receives "mode text", "mode vga16" and "grid CxR" lines.
-    explicit HeadlessDisplay(std::vector<Refusal> refusals = {},
+    explicit HeadlessDisplay(std::vector<scenario::Refusal> refusals = {},
                              ScriptedDevices* log_to = nullptr)
         : refusals_(std::move(refusals)), log_to_(log_to) {}
 
@@ -23,7 +23,7 @@ public:
     void changed(const Screen& screen, ScreenChange what) override;
 
 private:
-    std::vector<Refusal> refusals_;
+    std::vector<scenario::Refusal> refusals_;
     ScriptedDevices* log_to_;
 };
 

@@ -7,8 +7,16 @@
 #include <cstdlib>
 
 #include "machine/clock_tick.h"
+#include "scenario/writer.h"
 
 namespace axisprobe::scripted {
+
+using scenario::AxisEvent;
+using scenario::ButtonEvent;
+using scenario::Event;
+using scenario::KeysEvent;
+using scenario::Scenario;
+using scenario::SnapEvent;
 
 namespace {
 
@@ -194,7 +202,7 @@ void ScriptedDevices::log(std::string_view event) {
     if (log_sink_) {
         out.clear();  // the buffer is kept for its capacity
     }
-    out += format_time_us(now_us_);
+    out += scenario::time_text(now_us_);
     out += ' ';
     out += event;
     out += '\n';

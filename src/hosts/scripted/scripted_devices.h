@@ -13,9 +13,8 @@
 #include "machine/button_latch.h"
 #include "machine/device_model.h"
 #include "machine/devices.h"
-#include "machine/scenario_time.h"
 #include "machine/type_ahead.h"
-#include "scripted/script.h"
+#include "scenario/scenario.h"
 
 namespace axisprobe::scripted {
 
@@ -30,11 +29,11 @@ class ScriptedDevices final : public Devices {
 public:
     // Follows the scenario's events where they are, without a copy: the scenario must
     // outlive the devices.
-    explicit ScriptedDevices(const Scenario& scenario);
+    explicit ScriptedDevices(const scenario::Scenario& scenario);
     // Takes the events with it.
-    explicit ScriptedDevices(Scenario&& scenario);
+    explicit ScriptedDevices(scenario::Scenario&& scenario);
     // A const temporary can be neither followed (it dies first) nor taken.
-    explicit ScriptedDevices(const Scenario&& scenario) = delete;
+    explicit ScriptedDevices(const scenario::Scenario&& scenario) = delete;
     ScriptedDevices(const ScriptedDevices&) = delete;
     ScriptedDevices& operator=(const ScriptedDevices&) = delete;
 
@@ -76,7 +75,7 @@ private:
     struct Axis {
         bool answering = false;
         std::int16_t count = 0;
-        const AxisCounts* counts = nullptr;  // what the next reads return; the last holds
+        const scenario::AxisCounts* counts = nullptr;  // the next reads' counts; the last holds
         std::size_t next = 0;
     };
 
@@ -87,16 +86,16 @@ private:
         }
     }
     void apply_due_events();
-    void apply(const Event& event);
+    void apply(const scenario::Event& event);
     void wait_for_speaker();
     // The time of day of the virtual clock, in microseconds since the start's midnight.
     std::int64_t absolute_us() const { return clock_start_us_ + now_us_; }
 
-    Costs costs_;
+    scenario::Costs costs_;
     std::int64_t clock_start_us_;
     std::int64_t end_us_;
-    std::vector<Event> owned_events_;  // empty unless the scenario was handed over
-    const std::vector<Event>& events_;
+    std::vector<scenario::Event> owned_events_;  // empty unless the scenario was handed over
+    const std::vector<scenario::Event>& events_;
     std::size_t next_event_ = 0;
 
     std::int64_t now_us_ = 0;

@@ -17,7 +17,41 @@ struct JoystickA::Stick {
     live::Wiring wiring;
     // Taken by the choice's first rule (false: only because nothing preferred was there).
     bool preferred = false;
+    StreamDevice stream;
+    // What the stream was last told of each control.
+    std::vector<std::int32_t> axes;
+    std::vector<std::uint8_t> hats;
+    std::vector<std::uint8_t> buttons;
 };
+
+namespace {
+
+StreamDevice stream_device_of(const live::DeviceInfo& device, const live::Wiring& wiring) {
+    StreamDevice stream;
+    stream.name = device.name;
+    stream.guid = device.guid;
+    stream.game_controller = device.game_controller;
+    stream.axis_names.resize(static_cast<std::size_t>(device.axes));
+    stream.button_names.resize(static_cast<std::size_t>(device.buttons));
+    const auto name = [](std::vector<std::string>& names, const live::Binding& binding) {
+        if (binding.number >= 0 && static_cast<std::size_t>(binding.number) < names.size()) {
+            names[static_cast<std::size_t>(binding.number)] = binding.name;
+        }
+    };
+    for (const live::Binding& binding : device.axis_bindings) {
+        name(stream.axis_names, binding);
+    }
+    for (const live::Binding& binding : device.button_bindings) {
+        name(stream.button_names, binding);
+    }
+    stream.hats = device.hats;
+    stream.analogue.assign(static_cast<std::size_t>(device.buttons), false);
+    stream.monitor_axes = wiring.axes;
+    stream.monitor_buttons = wiring.buttons;
+    return stream;
+}
+
+}  // namespace
 
 JoystickA::JoystickA(live::DeviceChoice choice) : choice_(std::move(choice)) { choose(); }
 
@@ -36,9 +70,13 @@ void JoystickA::open(int device_index, const live::DeviceInfo& device) {
         return;
     }
     close();
-    stick_ = std::make_unique<Stick>(Stick{joystick, device.name,
-                                           *live::wiring_for(choice_, device),
-                                           live::preferred(choice_, device)});
+    const live::Wiring wiring = *live::wiring_for(choice_, device);
+    stick_ = std::make_unique<Stick>(Stick{joystick, device.name, wiring,
+                                           live::preferred(choice_, device),
+                                           stream_device_of(device, wiring), {}, {}, {}});
+    stick_->axes.assign(static_cast<std::size_t>(device.axes), 0);
+    stick_->hats.assign(static_cast<std::size_t>(device.hats), 0);
+    stick_->buttons.assign(static_cast<std::size_t>(device.buttons), 0);
     live::hold_to(choice_, device);
 }
 
@@ -113,6 +151,71 @@ int JoystickA::button_number(int index) const {
 bool JoystickA::button(int index) const {
     const int number = button_number(index);
     return present() && number >= 0 && SDL_JoystickGetButton(stick_->joystick, number) == 1;
+}
+
+const StreamDevice* JoystickA::stream_device() const {
+    return stick_ == nullptr ? nullptr : &stick_->stream;
+}
+
+void JoystickA::tell_changes(std::int64_t day_us, DeviceWatcher& watcher) {
+    if (!present()) {
+        return;
+    }
+    SDL_Joystick* const joystick = stick_->joystick;
+    // One hold of SDL's joystick lock for the whole reading, not one a control.
+    SDL_LockJoysticks();
+    const auto tell = [&](auto& told, ControlKind kind, auto read) {
+        for (std::size_t n = 0; n < told.size(); ++n) {
+            const auto value = read(static_cast<int>(n));
+            if (value != told[n]) {
+                told[n] = value;
+                watcher.control_changed({day_us, kind, static_cast<int>(n), value, 0});
+            }
+        }
+    };
+    tell(stick_->axes, ControlKind::axis,
+         [&](int n) { return std::int32_t{SDL_JoystickGetAxis(joystick, n)}; });
+    tell(stick_->hats, ControlKind::hat,
+         [&](int n) { return static_cast<std::uint8_t>(SDL_JoystickGetHat(joystick, n)); });
+    tell(stick_->buttons, ControlKind::button,
+         [&](int n) { return static_cast<std::uint8_t>(SDL_JoystickGetButton(joystick, n)); });
+    SDL_UnlockJoysticks();
+}
+
+void JoystickA::tell_state(std::int64_t day_us, DeviceWatcher& watcher) const {
+    if (stick_ == nullptr) {
+        return;
+    }
+    const auto tell = [&](const auto& told, ControlKind kind) {
+        for (std::size_t n = 0; n < told.size(); ++n) {
+            if (told[n] != 0) {
+                watcher.control_changed({day_us, kind, static_cast<int>(n), told[n], 0});
+            }
+        }
+    };
+    tell(stick_->axes, ControlKind::axis);
+    tell(stick_->hats, ControlKind::hat);
+    tell(stick_->buttons, ControlKind::button);
+}
+
+Motors JoystickA::motors() const {
+    if (!present()) {
+        return {};
+    }
+    return {SDL_JoystickHasRumble(stick_->joystick) == SDL_TRUE,
+            SDL_JoystickHasRumbleTriggers(stick_->joystick) == SDL_TRUE};
+}
+
+bool JoystickA::rumble(const RumbleRun& run, std::uint32_t duration_ms) {
+    if (!present()) {
+        return false;
+    }
+    const MotorPair pair = motor_pair(run);
+    if (run.motor == Motor::triggers) {
+        return SDL_JoystickRumbleTriggers(stick_->joystick, pair.first, pair.second,
+                                          duration_ms) == 0;
+    }
+    return SDL_JoystickRumble(stick_->joystick, pair.first, pair.second, duration_ms) == 0;
 }
 
 }  // namespace axisprobe::sdl

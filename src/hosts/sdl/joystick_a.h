@@ -10,6 +10,8 @@
 #include <string>
 
 #include "live/device_choice.h"
+#include "machine/devices.h"
+#include "machine/rumble.h"
 
 namespace axisprobe::sdl {
 
@@ -41,6 +43,22 @@ public:
     bool button(int index) const;
     // The stick's own number of A (0) or B (1), or -1.
     int button_number(int index) const;
+
+    // The stick in use as the device stream describes it, or null with no stick.
+    const StreamDevice* stream_device() const;
+    // Tells the watcher every control whose value differs from what it last told (from
+    // rest, all 0, after the stick was taken), at this instant. Reads the state SDL holds:
+    // the caller updates it first.
+    void tell_changes(std::int64_t day_us, DeviceWatcher& watcher);
+    // Tells the watcher, as changes at this instant, every control that the stream was
+    // told is not at rest: for a watcher that comes in the middle.
+    void tell_state(std::int64_t day_us, DeviceWatcher& watcher) const;
+
+    // The motors SDL says the stick has (none with no stick).
+    Motors motors() const;
+    // Runs the motors of a run for duration_ms (SDL stops them then); false when SDL
+    // refused (no such motor, no stick).
+    bool rumble(const RumbleRun& run, std::uint32_t duration_ms);
 
     // (value + 32768) / 256: -32768 reads 0, 0 reads 128, 32767 reads 255.
     static std::int16_t count_of(std::int16_t value) {

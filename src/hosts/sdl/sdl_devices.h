@@ -6,14 +6,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "live/device_choice.h"
+#include "machine/device_stream.h"
 #include "machine/live_devices.h"
 #include "sdl/joystick_a.h"
 #include "sdl/live_clock.h"
 
 namespace axisprobe::sdl {
 
+class DevicesWindow;
 class SdlDisplay;
 class Speaker;
 
@@ -32,6 +35,18 @@ public:
     // within one refresh of a 60 Hz display. Its sleeps wake up to 100 us late.
     static constexpr LiveTiming timing{2, 100, 1000, 16000};
 
+    // Beside the monitor's pair, the watcher (watch()) is told the device stream: the
+    // device in use (and its controls that are not at rest) once it watches, then every
+    // change of every control at the intake that saw it, and every change of device.
+
+    // The devices window beside the monitor's (F12 in either window opens and closes it,
+    // and the key never reaches the program). Opening it again keeps the one open; false
+    // when no window can be made (the reason then in reason).
+    bool open_devices_window(std::string& reason);
+    void close_devices_window();
+    // The window while it is open, else null.
+    const DevicesWindow* devices_window() const { return window_.get(); }
+
     const JoystickA& joystick() const { return stick_; }
     // False when SDL has no audio output: the tones are silent and keep their timing.
     bool audible() const;
@@ -39,9 +54,24 @@ public:
 private:
     // The intake of SDL's events, which this header does not show.
     struct Intake;
+    // Tells the stream to the window and the watcher, whichever are there.
+    struct StreamFanOut final : DeviceWatcher {
+        explicit StreamFanOut(SdlDevices& d) : devices(d) {}
+        void device_taken(std::int64_t day_us, const StreamDevice* device) override;
+        void control_changed(const ControlChange& change) override;
+        SdlDevices& devices;
+    };
 
-    // Names the stick in use in the window's title.
+    // Names the stick in use in the window's title, and tells the stream of it.
     void show_stick();
+    void toggle_devices_window();
+    void present_devices_window(std::int64_t now_us);
+    bool in_devices_window(std::uint32_t window_id) const;
+    // The stick's new values, to the stream's watchers (when there are any); a watcher
+    // new since the last time is told the device first.
+    void tell_stream();
+    // The device in use (or none) to one watcher, with what its controls read.
+    void tell_device(DeviceWatcher& watcher, std::int64_t day_us);
 
     std::int64_t now_us() override { return clock_.now_us(); }
     void sleep_until(std::int64_t deadline_us) override;
@@ -54,6 +84,10 @@ private:
     SdlDisplay* display_;
     JoystickA stick_;
     std::unique_ptr<Speaker> speaker_;
+    std::unique_ptr<DevicesWindow> window_;
+    DeviceWatcher* told_ = nullptr;  // the watcher the device was told to
+    std::int64_t window_cost_us_ = 0;  // how long the devices window's last present took
+    StreamFanOut fan_out_{*this};
     bool quit_ = false;
 };
 

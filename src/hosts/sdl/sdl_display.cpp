@@ -9,6 +9,7 @@
 #include <string>
 
 #include "machine/palette.h"
+#include "machine/picture_fit.h"
 
 namespace axisprobe::sdl {
 
@@ -82,19 +83,9 @@ RowScaler row_scaler(int bytes_per_pixel) {
 
 PictureLayout PictureLayout::for_window(int window_width, int window_height) {
     PictureLayout layout;
-    const int steps = std::min(window_width / frame_width, window_height / frame_height);
-    if (steps >= 2) {
-        layout.width = frame_width * steps;
-        layout.height = frame_height * steps;
-    } else if (window_width * frame_height >= window_height * frame_width) {
-        layout.height = window_height;
-        layout.width = window_height * frame_width / frame_height;
-    } else {
-        layout.width = window_width;
-        layout.height = window_width * frame_height / frame_width;
-    }
-    layout.width = std::max(layout.width, 1);
-    layout.height = std::max(layout.height, 1);
+    const PictureSize size = picture_size_in(window_width, window_height);
+    layout.width = size.width;
+    layout.height = size.height;
     layout.x = (window_width - layout.width) / 2;
     layout.y = (window_height - layout.height) / 2;
     return layout;

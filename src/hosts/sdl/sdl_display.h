@@ -33,9 +33,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Where the picture lies in a window of a given size: whole steps of 640 x 480 where the
-// window holds at least twice the picture, else the largest 4:3 rectangle that fits; in
-// the middle, with black borders around it. From 640 x 480 up each window pixel shows its
+// Where the picture lies in a window of a given size: at the size picture_size_in gives
+// (machine/picture_fit.h), in the middle, with black borders around it. From 640 x 480 up each window pixel shows its
 // nearest frame pixel (sharp, no frame pixel lost); below it, the frame is scaled down by
 // area averaging, which loses no row or column of a glyph either.
 struct PictureLayout {

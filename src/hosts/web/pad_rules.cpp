@@ -2,6 +2,7 @@
 // its notes, the pad's keys, the count of an axis value.
 #include "web/pad_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -43,8 +44,11 @@ constexpr std::array<std::string_view, 17> standard_buttons = {
     "dpup", "dpdown", "dpleft",   "dpright",    "guide"};
 constexpr std::array<std::string_view, 4> standard_axes = {"leftx", "lefty", "rightx", "righty"};
 constexpr int first_trigger = 6;  // the buttons whose values are the triggers
+constexpr int x_button = 2;
+constexpr int left_shoulder = 4;
 constexpr int back_button = 8;
 constexpr int start_button = 9;
+constexpr int left_stick_press = 10;
 constexpr int dpad_up = 12;
 
 // The pad is named (by place, by its id, or as the one taken before), but none such is in
@@ -114,6 +118,27 @@ std::optional<PadFeed> fitting(live::DeviceChoice& choice, std::optional<int> in
     return PadFeed{static_cast<int>(*chosen), *live::wiring_for(choice, listed[*chosen]), {}};
 }
 
+// The text without spaces at its ends and around each comma.
+std::string trimmed_list(const std::string& text) {
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view item =
+            std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos
+                                                                             : comma - start);
+        const std::size_t first = item.find_first_not_of(' ');
+        if (first != std::string_view::npos) {
+            out += item.substr(first, item.find_last_not_of(' ') - first + 1);
+        }
+        if (comma == std::string::npos) {
+            return out;
+        }
+        out += ',';
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
 std::string percent_decoded(std::string_view text) {
@@ -140,6 +165,7 @@ QueryChoice parse_pad_query(std::string_view query) {
     if (query.starts_with('?')) {
         query.remove_prefix(1);
     }
+    std::vector<std::string_view> given;  // the parts read so far, by name
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
         const std::string_view part = query.substr(0, amp);
@@ -159,9 +185,31 @@ QueryChoice parse_pad_query(std::string_view query) {
         if (known == nullptr) {
             continue;
         }
-        // The long form takes any value, even one that starts with a minus.
+        // A part given twice is neither value: which one was meant cannot be known.
+        const auto count = std::count(given.begin(), given.end(), known->name);
+        given.push_back(known->name);
+        if (count > 0) {
+            if (count == 1) {
+                result.refusals.push_back(std::string(known->name) +
+                                          ": given more than once, so none of them is taken");
+            }
+            live::DeviceChoice& choice = result.choice;
+            const live::DeviceChoice unasked;
+            if (known->name == "pad") {
+                choice.index = unasked.index;
+                choice.name_part = unasked.name_part;
+            } else if (known->name == "axes") {
+                choice.axes = unasked.axes;
+            } else {
+                choice.buttons = unasked.buttons;
+                choice.buttons_asked = false;
+            }
+            continue;
+        }
+        // The long form takes any value, even one that starts with a minus. Spaces at the
+        // ends and beside a comma ("2, 3") are no part of it.
         const std::string arg =
-            std::string(known->option) + "=" + percent_decoded(part.substr(eq + 1));
+            std::string(known->option) + "=" + trimmed_list(percent_decoded(part.substr(eq + 1)));
         const std::string_view args[] = {arg};
         const auto read = live::parse_options(args);
         if (const auto* refused = std::get_if<live::OptionError>(&read)) {
@@ -261,13 +309,19 @@ std::vector<KeyString> keys_for_presses(std::span<const std::uint32_t> newly_pre
         return keys;
     }
     const std::uint32_t pressed = newly_pressed[static_cast<std::size_t>(*feed.pad)];
-    const std::array<std::pair<int, KeyString>, 6> buttons = {{
+    // The page's Keys row tells these (page.js, padKeys): keep the two in step.
+    const std::array<std::pair<int, KeyString>, 11> buttons = {{
         {start_button, keys::enter},
         {back_button, keys::esc},
         {dpad_up, keys::up},
         {dpad_up + 1, keys::down},
         {dpad_up + 2, keys::left},
         {dpad_up + 3, keys::right},
+        {x_button, keys::f1},
+        {x_button + 1, keys::f2},  // Y
+        {left_shoulder, keys::f3},
+        {left_shoulder + 1, keys::f4},  // the right shoulder
+        {left_stick_press, keys::f5},
     }};
     for (const auto& [button, key] : buttons) {
         const bool fire = button == feed.wiring.buttons[0] || button == feed.wiring.buttons[1];

@@ -74,8 +74,10 @@ PadFeed feed_for(live::DeviceChoice& choice, std::optional<int> in_use,
 
 // The keys that buttons newly pressed give (pressed: one bit a button, the first 32 of
 // each pad of the list). At a screen that waits for any key, a press on any pad gives one
-// Enter; elsewhere the standard mapping's start, back and d-pad of the pad in use give
-// Enter, Esc and the arrows, unless they are its fire buttons.
+// Enter; elsewhere the standard mapping's buttons of the pad in use give keys, unless
+// they are its fire buttons: start Enter, back Esc, the d-pad the arrows, X F1, Y F2, the
+// left shoulder F3, the right F4 and the left stick's press F5, so that a pad alone
+// reaches every screen.
 std::vector<KeyString> keys_for_presses(std::span<const std::uint32_t> newly_pressed,
                                         const PadFeed& feed, bool standard_in_use,
                                         bool any_key_screen);

@@ -4,6 +4,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
+#include "machine/picture_fit.h"
 #include "web/browser.h"
 
 // Called in the animation frame the display asked for.
@@ -19,6 +22,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void axisprobe_due(void* display) {
 // Called when the canvas is shown at another size, in device pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE void axisprobe_shown_at(void* display, int width, int height) {
     static_cast<axisprobe::web::WebDisplay*>(display)->shown_at(width, height);
+}
+
+// The size the page shows the picture at in a room of width x height device pixels, the
+// desktop window's rule: the width times 65536 plus the height (a room is taken as at
+// most 16384 pixels each way, so that the sum fits).
+extern "C" EMSCRIPTEN_KEEPALIVE int axisprobe_picture_size(int width, int height) {
+    const axisprobe::PictureSize size =
+        axisprobe::picture_size_in(std::min(width, 16384), std::min(height, 16384));
+    return size.width * 65536 + size.height;
 }
 
 namespace axisprobe::web {

@@ -5,10 +5,9 @@
 #include "app/exit_screen.h"
 #include "app/fault_handler.h"
 #include "app/main_loop.h"
+#include "app/monitor_opening.h"
 #include "app/program_state.h"
-#include "app/sprites.h"
 #include "app/startup.h"
-#include "monitor/layout.h"
 #include "monitor/monitor.h"
 
 namespace axisprobe {
@@ -19,10 +18,7 @@ int run_program(Screen& screen, Devices& devices, PassWatch* watch) {
         start_up(program);
         ProgramFaults faults{program};
         StepScreen out{screen, faults};
-        const SpriteSet sprites = prepare_sprites(out);
-        out.set_width(std::nullopt, 60);
-        out.step([](Screen& s) { draw_plot_axes(s); });
-        out.step([](Screen& s) { draw_monitor_labels(s); });
+        const SpriteSet sprites = open_monitor_screen(out);
         Monitor monitor{out, devices, program.monitor, program.nulls, sprites, watch};
         enter_monitor(monitor);
         show_exit_screen(out, devices);

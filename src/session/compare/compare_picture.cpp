@@ -7,24 +7,14 @@
 
 #include "compare/compare_text.h"
 #include "machine/escaped_text.h"
-#include "report/canvas.h"
+#include "machine/canvas.h"
+#include "machine/palette.h"
 
 namespace axisprobe::compare {
 
 namespace {
 
-using report::text;
-using report::text_width;
-
-// The sixteen colours by name (machine/palette.h has their values).
-constexpr int black = 0;
-constexpr int light_grey = 7;
-constexpr int dark_grey = 8;
-constexpr int light_green = 10;
-constexpr int light_cyan = 11;
-constexpr int light_red = 12;
-constexpr int yellow = 14;
-constexpr int white = 15;
+using namespace colour;
 
 constexpr int margin = 8;
 constexpr int line_px = 10;
@@ -32,7 +22,7 @@ constexpr int label_x = margin;
 constexpr int before_x = 216;
 constexpr int after_x = 352;
 constexpr int change_x = 488;
-constexpr int value_chars = (after_x - before_x) / report::glyph_px - 2;
+constexpr int value_chars = (after_x - before_x) / glyph_px - 2;
 constexpr int table_y = 76;
 
 int change_colour(Change c) {
@@ -113,16 +103,16 @@ std::vector<Line> lines_of(const Comparison& c) {
 }  // namespace
 
 Image compare_picture(const Comparison& c) {
-    Image image = report::blank_picture(compare_width, compare_height, black);
+    Image image = blank_picture(compare_width, compare_height, black);
     text(image, margin, 4, "AXISPROBE reports compared", white);
-    report::line(image, margin, 15, compare_width - margin - 1, 15, dark_grey);
+    line(image, margin, 15, compare_width - margin - 1, 15, dark_grey);
 
-    const int name_chars = (compare_width - 2 * margin) / report::glyph_px - 8;
+    const int name_chars = (compare_width - 2 * margin) / glyph_px - 8;
     text(image, margin, 22, "before", light_grey);
-    text(image, margin + 8 * report::glyph_px, 22, fitted(in_quotes(c.before_name), name_chars),
+    text(image, margin + 8 * glyph_px, 22, fitted(in_quotes(c.before_name), name_chars),
          white);
     text(image, margin, 32, "after", light_grey);
-    text(image, margin + 8 * report::glyph_px, 32, fitted(in_quotes(c.after_name), name_chars),
+    text(image, margin + 8 * glyph_px, 32, fitted(in_quotes(c.after_name), name_chars),
          white);
 
     int x = margin;
@@ -135,14 +125,14 @@ Image compare_picture(const Comparison& c) {
           std::tuple{changed, " changed", yellow}}) {
         const std::string part = std::to_string(n) + word;
         text(image, x, 46, part, colour);
-        x += text_width(part) + 3 * report::glyph_px;
+        x += text_width(part) + 3 * glyph_px;
     }
 
     text(image, label_x, table_y - 14, "figure", light_cyan);
     text(image, before_x, table_y - 14, "before", light_cyan);
     text(image, after_x, table_y - 14, "after", light_cyan);
     text(image, change_x, table_y - 14, "change", light_cyan);
-    report::line(image, margin, table_y - 4, compare_width - margin - 1, table_y - 4, dark_grey);
+    line(image, margin, table_y - 4, compare_width - margin - 1, table_y - 4, dark_grey);
 
     const std::vector<Line> lines = lines_of(c);
     const int room = (compare_height - table_y) / line_px;
@@ -156,7 +146,7 @@ Image compare_picture(const Comparison& c) {
         }
         const Line& line = lines[static_cast<std::size_t>(i)];
         const int colour = change_colour(line.change);
-        text(image, label_x, y, fitted(line.label, (before_x - label_x) / report::glyph_px - 1),
+        text(image, label_x, y, fitted(line.label, (before_x - label_x) / glyph_px - 1),
              colour);
         text(image, before_x, y, fitted(line.before, value_chars), line.before_colour);
         text(image, after_x, y, fitted(line.after, value_chars), line.after_colour);

@@ -96,7 +96,7 @@ std::optional<std::string> set_action(Options& options, Action action) {
     return std::nullopt;
 }
 
-constexpr std::array<OptionRow, 8> rows = {{
+constexpr std::array<OptionRow, 10> rows = {{
     {"--list", "", "",
      "list every joystick SDL sees, one a line (place, name,\n"
      "axes, buttons, hats, whether it is a game controller),\n"
@@ -179,6 +179,19 @@ constexpr std::array<OptionRow, 8> rows = {{
          o.report_folder = std::string(value);
          return std::nullopt;
      }},
+    {"--devices", "", "",
+     "open the devices window beside the monitor's: every axis,\n"
+     "hat and button of the joystick, its report rate and each\n"
+     "axis's resolution, and keys that run its motors (F12\n"
+     "opens and closes it too)",
+     [](Options& o, std::string_view) -> std::optional<std::string> {
+         o.devices_window = true;
+         return std::nullopt;
+     }},
+    {"--rumble", "", "",
+     "run each motor of the joystick at 25, 50 and 100 % for a\n"
+     "second each, saying which runs, and exit",
+     [](Options& o, std::string_view) { return set_action(o, Action::rumble); }},
     {"--help", "-h", "", "show this help and exit",
      [](Options& o, std::string_view) { return set_action(o, Action::help); }},
     {"--version", "", "", "show the version and exit",

@@ -13,7 +13,7 @@
 namespace axisprobe::live {
 
 // What the program is asked to do; when several are asked, the later in this order wins.
-enum class Action { run, list, version, help };
+enum class Action { run, rumble, list, version, help };
 
 struct Options {
     Action action = Action::run;
@@ -24,6 +24,8 @@ struct Options {
     std::string record_file;
     // The folder the session's report is written into when it ends; empty: none.
     std::string report_folder;
+    // The devices window opens beside the monitor's at the start.
+    bool devices_window = false;
 
     bool operator==(const Options&) const = default;
 };

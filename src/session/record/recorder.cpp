@@ -11,10 +11,8 @@
 #include <thread>
 #include <utility>
 
-#include "machine/clock_tick.h"
 #include "machine/escaped_text.h"
-#include "machine/key_names.h"
-#include "machine/scenario_time.h"
+#include "scenario/writer.h"
 #include "system/device_names.h"
 #include "system/system.h"
 
@@ -23,22 +21,6 @@ namespace axisprobe::record {
 namespace {
 
 constexpr std::int64_t hundredth_us = 10'000;
-
-// HH:MM:SS.hh of a day-time instant that is a whole hundredth.
-std::string clock_text(std::int64_t day_us) {
-    const std::int64_t hundredths = day_us % axisprobe::day_us / hundredth_us;
-    const std::int64_t seconds = hundredths / 100;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld.%02lld",
-                  static_cast<long long>(seconds / 3600),
-                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
-                  static_cast<long long>(hundredths % 100));
-    return buf;
-}
-
-bool printable_ascii(KeyString key) {
-    return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
-}
 
 }  // namespace
 
@@ -119,31 +101,18 @@ std::variant<Recorder, std::string> Recorder::create(const std::string& path) {
     return Recorder(made.fd, path);
 }
 
-Recorder::Recorder(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+Recorder::File::~File() {
+    if (fd_ >= 0) {
+        system::close_file(fd_);
+    }
+}
 
-Recorder::Recorder(Recorder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      path_(std::move(other.path_)),
-      failure_(std::move(other.failure_)),
-      tell_failure_(std::move(other.tell_failure_)),
-      origin_day_us_(other.origin_day_us_),
-      last_us_(other.last_us_),
-      next_write_day_us_(other.next_write_day_us_),
-      next_sync_day_us_(other.next_sync_day_us_),
-      unsynced_(other.unsynced_),
-      syncer_(std::move(other.syncer_)),
-      file_bytes_(other.file_bytes_),
-      file_us_(other.file_us_),
-      cut_short_(other.cut_short_),
-      waiting_(std::move(other.waiting_)),
-      waiting_ends_(std::move(other.waiting_ends_)),
-      line_keys_(std::move(other.line_keys_)),
-      line_keys_us_(other.line_keys_us_),
-      counts_(other.counts_),
-      buttons_down_(other.buttons_down_) {}
+Recorder::Recorder(int fd, std::string path) : file_(fd), path_(std::move(path)) {}
+
+Recorder::Recorder(Recorder&&) noexcept = default;
 
 Recorder::~Recorder() {
-    if (fd_ >= 0) {
+    if (file_.open()) {
         end_key_line();
         write_waiting();
         close_file();
@@ -152,8 +121,7 @@ Recorder::~Recorder() {
 
 void Recorder::close_file() {
     syncer_.reset();  // waits for a sync under way
-    system::close_file(fd_);
-    fd_ = -1;
+    system::close_file(file_.release());
 }
 
 void Recorder::begin(std::int64_t start_day_us) {
@@ -162,9 +130,9 @@ void Recorder::begin(std::int64_t start_day_us) {
     next_sync_day_us_ = start_day_us + sync_interval_us;
     add_line(0, "# A session of axisprobe, recorded as it went; axisprobe-replay runs it.\n");
     add_line(0, "# Times are seconds since the start; the clock is the time of day then.\n");
-    add_line(0, "clock " + clock_text(origin_day_us_) + "\n");
+    add_line(0, scenario::clock_line(origin_day_us_));
     add_line(0, "# A key poll of the live program takes about a microsecond.\n");
-    add_line(0, "cost poll_key 1\n");
+    add_line(0, scenario::cost_line("poll_key", 1));
 }
 
 std::int64_t Recorder::scenario_us(std::int64_t day_us) {
@@ -181,52 +149,19 @@ void Recorder::add_line(std::int64_t t_us, const std::string& line) {
 }
 
 void Recorder::line_at(std::int64_t t_us, const std::string& what) {
-    std::string line = "at ";
-    line += format_time_us(t_us);
-    line += ' ';
-    line += what;
-    line += '\n';
-    add_line(t_us, line);
+    add_line(t_us, scenario::event_line(t_us, what));
 }
 
 void Recorder::end_key_line() {
     if (line_keys_.empty()) {
         return;
     }
-    std::string what;
-    if (std::all_of(line_keys_.begin(), line_keys_.end(), printable_ascii)) {
-        what = "text \"";
-        for (const KeyString key : line_keys_) {
-            if (key[0] == '"' || key[0] == '\\') {
-                what += '\\';
-            }
-            what += key[0];
-        }
-        what += '"';
-    } else {
-        what = "key";
-        std::string nameless;
-        for (const KeyString key : line_keys_) {
-            if (const std::optional<std::string> name = key_name(key)) {
-                what += ' ';
-                what += *name;
-            } else {
-                nameless += ' ';
-                nameless += std::to_string(static_cast<unsigned char>(key[0]));
-                if (key.size() == 2) {
-                    nameless += '+';
-                    nameless += std::to_string(key.scan_code());
-                }
-            }
-        }
-        if (!nameless.empty()) {
-            // The live keyboard gives no such key; should one come, the file says so.
-            add_line(line_keys_us_, "# keys without a name at " +
-                                        format_time_us(line_keys_us_) + ":" + nameless + "\n");
-        }
-        if (what == "key") {
-            what.clear();
-        }
+    std::string nameless;
+    const std::string what = scenario::keys_what(line_keys_, nameless);
+    if (!nameless.empty()) {
+        // The live keyboard gives no such key; should one come, the file says so.
+        add_line(line_keys_us_, "# keys without a name at " +
+                                    scenario::time_text(line_keys_us_) + ":" + nameless + "\n");
     }
     if (!what.empty()) {
         line_at(line_keys_us_, what);
@@ -256,9 +191,7 @@ void Recorder::axis(std::int64_t day_us, int axis, std::optional<std::int16_t> c
     }
     last = count;
     end_key_line();
-    std::string what = axis == 0 ? "axis x " : "axis y ";
-    what += count ? std::to_string(*count) : std::string("silent");
-    line_at(scenario_us(day_us), what);
+    line_at(scenario_us(day_us), scenario::axis_what(axis, count));
 }
 
 void Recorder::button(std::int64_t day_us, int button, bool down) {
@@ -271,12 +204,11 @@ void Recorder::button(std::int64_t day_us, int button, bool down) {
     }
     last = down;
     end_key_line();
-    line_at(scenario_us(day_us),
-            std::string(button == 0 ? "button a " : "button b ") + (down ? "down" : "up"));
+    line_at(scenario_us(day_us), scenario::button_what(button, down));
 }
 
 std::optional<std::string> Recorder::file_lost() const {
-    const system::NameCheck check = system::check_name(fd_, path_);
+    const system::NameCheck check = system::check_name(file_.fd(), path_);
     if (check.error != 0) {
         return std::string(system::error_text(check.error));
     }
@@ -302,7 +234,7 @@ void Recorder::stop(std::string reason) {
 
 void Recorder::write_out(std::int64_t day_us) {
     next_write_day_us_ = day_us + write_interval_us;
-    if (fd_ < 0 || !failure_.empty()) {
+    if (!file_.open() || !failure_.empty()) {
         return;
     }
     if (syncer_) {
@@ -322,7 +254,7 @@ void Recorder::write_out(std::int64_t day_us) {
     if (!failure_.empty()) {
         if (tell_failure_) {
             tell_failure_(escaped(path_) + ": the recording stopped at " +
-                          format_time_us(file_us_) + " s: " + failure_ +
+                          scenario::time_text(file_us_) + " s: " + failure_ +
                           " (the session goes on; the lines before stay)");
         }
         return;
@@ -332,7 +264,7 @@ void Recorder::write_out(std::int64_t day_us) {
         next_sync_day_us_ = day_us + sync_interval_us;
         if (!syncer_ && !without_thread_) {
             try {
-                auto syncer = std::make_unique<Syncer>(fd_);
+                auto syncer = std::make_unique<Syncer>(file_.fd());
                 syncer->start();
                 syncer_ = std::move(syncer);
             } catch (const std::system_error&) {
@@ -342,7 +274,7 @@ void Recorder::write_out(std::int64_t day_us) {
         }
         if (!syncer_) {
             // The sync is made here, and the pass waits for it.
-            if (const int error = system::sync_file(fd_); error != 0) {
+            if (const int error = system::sync_file(file_.fd()); error != 0) {
                 stop(std::string("cannot be synced to the disk: ") + system::error_text(error));
             }
             return;
@@ -352,13 +284,13 @@ void Recorder::write_out(std::int64_t day_us) {
 }
 
 void Recorder::write_waiting() {
-    if (fd_ < 0 || waiting_.empty()) {
+    if (!file_.open() || waiting_.empty()) {
         return;
     }
     std::size_t done = 0;
     while (done < waiting_.size()) {
         const std::int64_t n =
-            system::write_at(fd_, waiting_.data() + done, waiting_.size() - done,
+            system::write_at(file_.fd(), waiting_.data() + done, waiting_.size() - done,
                              file_bytes_ + static_cast<std::int64_t>(done));
         if (n < 0 && errno == EINTR) {
             continue;
@@ -377,7 +309,7 @@ void Recorder::write_waiting() {
             }
             file_bytes_ += static_cast<std::int64_t>(whole);
             if (whole < done) {
-                if (const int error = system::truncate_file(fd_, file_bytes_); error != 0) {
+                if (const int error = system::truncate_file(file_.fd(), file_bytes_); error != 0) {
                     cut_short_ = true;
                     reason += std::string("; a line is left cut short: ") + system::error_text(error);
                 }
@@ -398,55 +330,54 @@ void Recorder::end_after_stop() {
     if (cut_short_) {
         return;
     }
-    const std::string line = "end " + format_time_us(file_us_) + "\n";
-    const std::int64_t n = system::write_at(fd_, line.data(), line.size(), file_bytes_);
+    const std::string line = scenario::end_line(file_us_);
+    const std::int64_t n = system::write_at(file_.fd(), line.data(), line.size(), file_bytes_);
     if (n == static_cast<std::int64_t>(line.size())) {
         file_bytes_ += n;
-    } else if (n > 0 && system::truncate_file(fd_, file_bytes_) != 0) {
+    } else if (n > 0 && system::truncate_file(file_.fd(), file_bytes_) != 0) {
         cut_short_ = true;
     }
 }
 
 bool Recorder::finish(std::int64_t day_us) {
-    if (fd_ < 0) {
+    if (!file_.open()) {
         return failure_.empty();
     }
     end_key_line();
     const std::int64_t end_us = scenario_us(day_us);
-    add_line(end_us, "end " + format_time_us(end_us) + "\n");
+    add_line(end_us, scenario::end_line(end_us));
     write_waiting();
     if (!failure_.empty()) {
         end_after_stop();
     }
     // The lines kept deserve the disk even when the recording stopped early.
     syncer_.reset();
-    if (const int error = system::sync_file(fd_); error != 0 && failure_.empty()) {
+    if (const int error = system::sync_file(file_.fd()); error != 0 && failure_.empty()) {
         failure_ = system::error_text(error);
     }
-    if (const int error = system::close_file(fd_);
+    if (const int error = system::close_file(file_.release());
         error != 0 && failure_.empty() && error != EINTR) {
         failure_ = system::error_text(error);
     }
-    fd_ = -1;
     return failure_.empty();
 }
 
 std::string Recorder::end_so_far(std::int64_t day_us) {
-    if (fd_ < 0) {
+    if (!file_.open()) {
         return {};
     }
     write_out(day_us);
     if (cut_short_) {
         return {};
     }
-    return "end " + format_time_us(failure_.empty() ? scenario_us(day_us) : file_us_) + "\n";
+    return scenario::end_line(failure_.empty() ? scenario_us(day_us) : file_us_);
 }
 
 bool Recorder::finish_without_display() {
     add_line(0, "# There was no graphical display: the program showed its display-requirement\n");
     add_line(0, "# message on the terminal, which gives neither this grid nor the graphics mode.\n");
-    add_line(0, "display refuse grid 40x50\n");
-    add_line(0, "display refuse mode vga16\n");
+    add_line(0, scenario::refusal_line({true, Mode::vga16, 40, 50}));
+    add_line(0, scenario::refusal_line({false, Mode::vga16, 0, 0}));
     return finish(origin_day_us_);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,7 +29,8 @@ public:
     // to show ("FILE: reason", the name escaped for a terminal).
     static std::variant<Recorder, std::string> create(const std::string& path);
 
-    Recorder(Recorder&& other) noexcept;
+    // Every part moves on its own (the file, the sync thread, the lines waiting).
+    Recorder(Recorder&&) noexcept;
     Recorder& operator=(Recorder&&) = delete;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -97,6 +99,23 @@ public:
     static constexpr std::int64_t sync_interval_us = 2'000'000;
 
 private:
+    // The recording's file descriptor, owned: a move leaves none behind, so a recorder
+    // moved from writes and closes nothing; one still open at the end is closed.
+    class File {
+    public:
+        explicit File(int fd) : fd_(fd) {}
+        File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+        File& operator=(File&&) = delete;
+        ~File();
+        int fd() const { return fd_; }
+        bool open() const { return fd_ >= 0; }
+        // Gives the descriptor up, for the caller to close.
+        int release() { return std::exchange(fd_, -1); }
+
+    private:
+        int fd_;
+    };
+
     Recorder(int fd, std::string path);
 
     // The thread that syncs the file.
@@ -119,7 +138,7 @@ private:
     std::optional<std::string> file_lost() const;
     void close_file();
 
-    int fd_ = -1;
+    File file_;
     std::string path_;
     std::string failure_;
     std::function<void(const std::string&)> tell_failure_;

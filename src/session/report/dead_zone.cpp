@@ -9,12 +9,16 @@ namespace axisprobe::report {
 
 namespace {
 
-// The farthest a reading at rest comes from the middle on one axis: the farther rest place
-// and, beyond it, the largest noise seen in a rest.
+// The farthest a reading at rest comes from the middle on one axis: the farther rest
+// period's centre and, beyond it, the most a rest's counts leave it by: its noise, its
+// largest spike or its creep.
 double rest_reach(const Rest& r) {
+    const double beyond = std::max({static_cast<double>(r.noise),
+                                    static_cast<double>(r.spikes.largest),
+                                    r.creep ? std::abs(r.creep->counts) : 0.0});
     return std::max(std::abs(r.highest_centre - travel_middle),
                     std::abs(r.lowest_centre - travel_middle)) +
-           r.noise;
+           beyond;
 }
 
 }  // namespace

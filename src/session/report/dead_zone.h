@@ -14,9 +14,9 @@ namespace axisprobe::report {
 inline constexpr double travel_middle = (count_values - 1) / 2.0;
 
 struct DeadZones {
-    // The inner dead zone, in whole percent rounded up: it covers every reading at rest, the
-    // rests' places (drift) and their noise around them, measured from the middle; none
-    // without a rest on both axes.
+    // The inner dead zone, in whole percent rounded up: it covers every reading at rest,
+    // measured from the middle: the rest periods' centres (drift) and beyond them the
+    // noise, the largest spike or the creep of a rest; none without a rest on both axes.
     std::optional<int> inner_percent;
     // The outer dead zone, in whole percent rounded down: the nearest the stick's edge comes
     // to the middle over the sectors reached, past which the stick gives all it has in every

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
-#include "report/canvas.h"
+#include "machine/canvas.h"
+#include "machine/palette.h"
 #include "report/dead_zone.h"
 #include "report/decimal_text.h"
 #include "report/report_text.h"
@@ -15,21 +17,8 @@ namespace axisprobe::report {
 
 namespace {
 
-// The sixteen colours by name (machine/palette.h has their values); X and Y in the
-// monitor's own colours.
-constexpr int black = 0;
-constexpr int blue = 1;
-constexpr int cyan = 3;
-constexpr int red = 4;
-constexpr int light_grey = 7;
-constexpr int dark_grey = 8;
-constexpr int light_blue = 9;
-constexpr int light_green = 10;
-constexpr int light_cyan = 11;
-constexpr int light_red = 12;
-constexpr int light_magenta = 13;
-constexpr int yellow = 14;
-constexpr int white = 15;
+using namespace colour;
+// X and Y in the monitor's own colours.
 constexpr std::array<int, 2> axis_colour = {light_cyan, light_red};
 // The strips in the dark forms of the same colours, so that a gap's yellow stands out.
 constexpr std::array<int, 2> strip_colour = {cyan, red};
@@ -44,6 +33,7 @@ constexpr int strip_px = 12;
 constexpr int y_strip_x = map_x + count_values + 4;
 constexpr int x_strip_y = map_y + count_values + 4;
 constexpr int marker_px = 5;
+constexpr int gap_min_px = 3;
 constexpr int axis_lines_y = x_strip_y + strip_px + marker_px + 4;
 
 // The right column: the rest spot and the circularity, each a square with words beside it.
@@ -124,12 +114,24 @@ void coverage_map(Image& image, const Figures& f) {
         }
     }
     frame(image, map_x - 1, map_y - 1, count_values + 2, count_values + 2, light_grey);
+    // A marker inside the map, never on its frame: the rest's in green, other rest places'
+    // in yellow.
+    const auto inside_x = [](int x) { return std::clamp(x, map_x, map_x + count_values - 1); };
+    const auto inside_y = [](int y) { return std::clamp(y, map_y, map_y + count_values - 1); };
+    const auto marker = [&](const Point& p, int colour) {
+        const int x = map_x + px(p.x);
+        const int y = map_y + px(p.y);
+        const int left = inside_x(x - 3);
+        const int top = inside_y(y - 3);
+        frame(image, left, top, inside_x(x + 3) - left + 1, inside_y(y + 3) - top + 1, colour);
+        line(image, inside_x(x - 7), y, inside_x(x + 7), y, colour);
+        line(image, x, inside_y(y - 7), x, inside_y(y + 7), colour);
+    };
+    for (std::size_t i = 1; i < f.rest_places.size(); ++i) {
+        marker(f.rest_places[i].centre, yellow);
+    }
     if (f.rest_position) {
-        const int x = map_x + px(f.rest_position->x);
-        const int y = map_y + px(f.rest_position->y);
-        frame(image, x - 3, y - 3, 7, 7, light_green);
-        line(image, x - 7, y, x + 7, y, light_green);
-        line(image, x, y - 7, x, y + 7, light_green);
+        marker(*f.rest_position, light_green);
     }
     if (!f.coverage_percent) {
         const std::string none = "no position read";
@@ -139,8 +141,8 @@ void coverage_map(Image& image, const Figures& f) {
 }
 
 // The strip of one axis: each count read in the axis's dark colour, each gap in yellow
-// with a marker beside it (a one-count gap is one pixel of the strip), the rest never read
-// grey.
+// with a marker beside it (a gap narrower than gap_min_px is drawn that wide, centred on
+// it, so that a one-count gap shows), the rest never read grey.
 void strip(Image& image, const AxisFigures& a, int axis) {
     const bool across = axis == axis_x;
     const auto band = [&](int c, int colour) {
@@ -155,7 +157,9 @@ void strip(Image& image, const AxisFigures& a, int axis) {
                                                          : dark_grey);
     }
     for (const Gap& g : a.gaps) {
-        for (int c = g.first; c <= g.last; ++c) {
+        const int widen = std::max(0, gap_min_px - (g.last - g.first + 1) + 1) / 2;
+        for (int c = std::max(g.first - widen, 0); c <= std::min(g.last + widen, count_values - 1);
+             ++c) {
             band(c, yellow);
         }
         const int middle = (g.first + g.last) / 2;
@@ -177,16 +181,36 @@ void strip(Image& image, const AxisFigures& a, int axis) {
     }
 }
 
-// "X 2 to 253, gaps 118-124 200-201", as many gaps as fit and the number of the others.
-void axis_line(Image& image, const AxisFigures& a, int axis, int y) {
+bool has_code(const std::vector<Verdict>& list, int axis, const char* code) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Verdict& v) { return v.axis == axis && v.code == code; });
+}
+
+// "X 2 to 253, gaps 118-124 200-201", as many gaps as fit and the number of the others; a
+// dead axis "X dead at 255", a lost one "X 0 to 255, silent from 12.3 s".
+void axis_line(Image& image, const Figures& f, const std::vector<Verdict>& list, int axis, int y) {
+    const AxisFigures& a = f.axes[static_cast<std::size_t>(axis)];
     const std::string name = axis == axis_x ? "X " : "Y ";
     const int colour = axis_colour[static_cast<std::size_t>(axis)];
     if (!a.answered()) {
         text(image, map_x, y, name + "never answered", light_red);
         return;
     }
+    if (has_code(list, axis, "axis_dead")) {
+        text(image, map_x, y, name + "dead at " + std::to_string(*a.min), light_red);
+        return;
+    }
     const std::string counts = name + std::to_string(*a.min) + " to " + std::to_string(*a.max);
     text(image, map_x, y, counts, colour);
+    if (has_code(list, axis, "axis_lost")) {
+        text(image, map_x + text_width(counts), y,
+             ", silent from " + one(*a.silent_since_s) + " s", light_red);
+        return;
+    }
+    if (a.range() == 0) {
+        text(image, map_x + text_width(counts), y, ", did not move", yellow);
+        return;
+    }
     const int columns = (right_x - map_x) / glyph_px - 1 - static_cast<int>(counts.size());
     std::string gaps = a.gaps.empty() ? ", no gaps" : ", gaps";
     std::size_t shown = 0;
@@ -204,7 +228,9 @@ void axis_line(Image& image, const AxisFigures& a, int axis, int y) {
         gaps += one_gap;
         ++shown;
     }
-    text(image, map_x + text_width(counts), y, gaps, a.gaps.empty() ? light_green : yellow);
+    const bool worn = has_code(list, axis, "gap_worn");
+    text(image, map_x + text_width(counts), y, gaps,
+         a.gaps.empty() ? light_green : worn ? light_red : yellow);
 }
 
 void words(Image& image, int x, int& y, const std::string& s, int colour) {
@@ -349,12 +375,15 @@ void circularity_panel(Image& image, const Figures& f) {
           zones.inner_percent && zones.outer_percent ? light_green : yellow);
 }
 
-void buttons(Image& image, const Figures& f) {
+// Button A, then B.
+void buttons(Image& image, const std::vector<Verdict>& list) {
+    std::vector<Verdict> of_buttons;
+    std::copy_if(list.begin(), list.end(), std::back_inserter(of_buttons),
+                 [](const Verdict& v) { return v.section == Section::buttons; });
+    std::stable_sort(of_buttons.begin(), of_buttons.end(),
+                     [](const Verdict& a, const Verdict& b) { return a.button < b.button; });
     int y = buttons_y;
-    for (const Verdict& v : verdicts(f)) {
-        if (v.section != Section::buttons) {
-            continue;
-        }
+    for (const Verdict& v : of_buttons) {
         std::string label = v.label;
         label.resize(label.size() + 2, ' ');
         text(image, margin, y, label, light_blue);
@@ -364,22 +393,21 @@ void buttons(Image& image, const Figures& f) {
     }
 }
 
-// Faults first, then notes, then what is fine, as many lines as there is room for.
-void verdict_lines(Image& image, const Figures& f) {
+// The verdicts in their order (faults first, then notes, then what is fine), but the
+// session's own line, which the title shows; as many lines as there is room for.
+void verdict_lines(Image& image, const std::vector<Verdict>& list) {
     line(image, margin, verdicts_y - 6, picture_width - margin - 1, verdicts_y - 6, dark_grey);
     std::vector<std::pair<std::string, int>> lines;
-    for (const Level level : {Level::fault, Level::note, Level::fine}) {
-        for (const Verdict& v : verdicts(f)) {
-            if (v.level != level || v.section == Section::session) {
-                continue;
-            }
-            const std::string block = verdict_entry(v, verdict_columns);
-            std::size_t at = 0;
-            while (at < block.size()) {
-                const std::size_t end = block.find('\n', at);
-                lines.emplace_back(block.substr(at, end - at), level_colour(level));
-                at = end + 1;
-            }
+    for (const Verdict& v : list) {
+        if (v.code == "session") {
+            continue;
+        }
+        const std::string block = verdict_entry(v, verdict_columns);
+        std::size_t at = 0;
+        while (at < block.size()) {
+            const std::size_t end = block.find('\n', at);
+            lines.emplace_back(block.substr(at, end - at), level_colour(v.level));
+            at = end + 1;
         }
     }
     const int room = (picture_height - verdicts_y) / line_px;
@@ -398,17 +426,18 @@ void verdict_lines(Image& image, const Figures& f) {
 }  // namespace
 
 Image report_picture(const Figures& f) {
+    const std::vector<Verdict> list = verdicts_by_level(f);
     Image image = blank_picture(picture_width, picture_height, black);
     title(image, f);
     coverage_map(image, f);
     strip(image, f.axes[axis_x], axis_x);
     strip(image, f.axes[axis_y], axis_y);
-    axis_line(image, f.axes[axis_x], axis_x, axis_lines_y);
-    axis_line(image, f.axes[axis_y], axis_y, axis_lines_y + line_px);
+    axis_line(image, f, list, axis_x, axis_lines_y);
+    axis_line(image, f, list, axis_y, axis_lines_y + line_px);
     rest_panel(image, f);
     circularity_panel(image, f);
-    buttons(image, f);
-    verdict_lines(image, f);
+    buttons(image, list);
+    verdict_lines(image, list);
     return image;
 }
 

@@ -17,10 +17,15 @@ constexpr std::size_t label_width = 13;
 Verdict dead_zone_verdict(const Figures& f) {
     const DeadZones d = dead_zones(f);
     const bool known = d.inner_percent && d.outer_percent;
-    return {Section::stick, "dead zones", dead_zone_line(d),
-            known ? "the radial dead zones to set in a game"
-                  : "rest the stick, then move it round its edge, to know them",
-            known ? Level::fine : Level::note};
+    Verdict v;
+    v.section = Section::stick;
+    v.code = "dead_zones";
+    v.label = "dead zones";
+    v.figures = dead_zone_line(d);
+    v.meaning = known ? "the radial dead zones to set in a game"
+                      : "rest the stick, then move it round its edge, to know them";
+    v.level = known ? Level::fine : Level::note;
+    return v;
 }
 
 std::string wrapped(const std::string& first, const std::string& words, int width) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "report/crossings.h"
 #include "report/figures.h"
 
 namespace axisprobe::report {
@@ -16,14 +17,24 @@ namespace axisprobe::report {
 // Times are microseconds on one line that only goes forward (an earlier time is taken as
 // the one before it); the session starts at start_us.
 //
-// A silent read is no position: the axis is unknown until it answers again. A still period
-// is a position, so it needs both axes answering: it is a window that opens at a read that
+// A silent read ends the axis's part in still periods until it answers again; for the
+// positions its last count stands, so that the other axis's moves still count. A still
+// period needs both axes answering: it is a window that opens at a read that
 // makes both axes known and grows while max - min of each axis stays within still_counts;
 // the read that breaks the range (or a silent read) closes it and opens the next window at
-// that read. A closed window of at least still_min_us is a still period. Between reads an
+// that read; once a window has lasted spike_window_min_us, a read that breaks its range
+// starts a departure instead, which comes back within spike_max_us (a spike, counted, the
+// window going on) or closes the window where it started. A closed window of at least
+// still_min_us is a still period. Between reads an
 // axis holds its count, so the centre of a period is its time-weighted mean count. Its
 // noise leaves out the first and the last 200 ms, where the stick may still be arriving or
-// already leaving: a spring's return or a slow start would otherwise count as noise.
+// already leaving: a spring's return or a slow start would otherwise count as noise. Its
+// creep is the trend of a straight line fitted to its counts over time (time-weighted
+// sums, a few a read) where that line explains creep_fit of their variance (no single
+// step does), and a creeping period's noise is its spread less that trend.
+//
+// Each axis also keeps the slowest crossing of each count it jumped over (Crossings), and
+// follows its way for jitter (jitter_min_counts).
 //
 // The rest position is only known at the end, so still periods are kept in a fixed table
 // keyed by their centre, cells of 4 x 4 counts, with exact sums: time, time-weighted counts,
@@ -60,6 +71,9 @@ private:
         std::array<double, 2> lowest_centre{};
         std::array<double, 2> highest_centre{};
         int periods = 0;
+        std::array<int, 2> spikes{};
+        std::array<int, 2> spike_largest{};
+        std::array<std::optional<Creep>, 2> creep{};  // the period's largest
     };
     // The span of each axis's counts over some time.
     struct Span {
@@ -76,6 +90,16 @@ private:
         std::array<int, 2> at{};  // the position since last_us
         Span all;                 // for the range rule
         std::array<std::int64_t, 2> count_us{};
+        // For the trend, in seconds from start_us and counts from ref: sums of t dt, t^2 dt,
+        // c dt, c^2 dt and t c dt.
+        std::array<int, 2> ref{};
+        double t_s2 = 0;
+        double t2_s3 = 0;
+        std::array<double, 2> c_s{};
+        std::array<double, 2> cc_s{};
+        std::array<double, 2> tc_s2{};
+        std::array<int, 2> spikes{};
+        std::array<int, 2> spike_largest{};
         // For the noise, the window in blocks of block_us without its first and last
         // edge_blocks: the ring holds the last ones until they are older.
         std::int64_t block = 0;  // the one being filled
@@ -87,6 +111,31 @@ private:
         std::int64_t time_us = 0;
         std::array<std::int64_t, 2> count_us{};
         std::array<int, 2> noise{};
+        std::array<int, 2> spikes{};
+        std::array<int, 2> spike_largest{};
+        std::array<double, 2> trend{};  // counts over the period
+    };
+    // A window's counts gone out of its range since away_us, waiting to come back.
+    struct Departure {
+        bool away = false;
+        std::int64_t away_us = 0;
+        std::array<bool, 2> out{};
+        std::array<int, 2> largest{};
+    };
+    // One axis followed read by read.
+    struct AxisTrack {
+        std::optional<int> held;     // the last count answered; stands while silent
+        bool answering = false;      // its last read answered
+        std::int64_t last_answer_us = 0;
+        std::optional<std::int64_t> silent_since_us;
+        Crossings crossings;
+        // The way: 0 unknown, else +1 or -1; the farthest count that way and when, and the
+        // farthest back since.
+        int way = 0;
+        int extreme = 0;
+        int back = 0;
+        std::int64_t extreme_us = 0;
+        Jitter jitter;
     };
     struct Button {
         bool down = false;
@@ -99,8 +148,13 @@ private:
     };
 
     std::int64_t forward(std::int64_t t_us);
-    // Adds the time up to t_us at the current position to the open window.
+    // Adds the time up to t_us at the window's position to it.
+    static void hold(Window& window, std::int64_t t_us);
     void hold_until(std::int64_t t_us);
+    // The still window's rule for a read of axis a at count c, both axes answering.
+    void still(std::int64_t t_us, std::size_t a, int c);
+    // The jitter rule for an answered read.
+    static void follow(AxisTrack& track, int c, std::int64_t t_us);
     static void finish_block(Window& window);
     static void advance_blocks(Window& window, std::int64_t t_us);
     void open_window(std::int64_t t_us);
@@ -109,7 +163,9 @@ private:
     static std::optional<StillPeriod> still_period(const Window& window, std::int64_t t_us);
     static void add(std::vector<StillCell>& table, const StillPeriod& period);
     void fill_rest(Figures& f, std::int64_t end_us) const;
+    void fill_axis(Figures& f, std::size_t a) const;
     void fill_sectors(Figures& f) const;
+    void fill_coverage(Figures& f) const;
 
     std::int64_t start_us_;
     std::int64_t last_us_;
@@ -118,6 +174,10 @@ private:
     std::array<std::bitset<count_values>, 2> read_{};
     PositionMap reached_;
     Window window_;
+    Departure departure_;
+    std::array<AxisTrack, 2> tracks_;
+    std::optional<std::int64_t> last_read_us_;
+    std::int64_t monitor_us_ = 0;
     std::vector<StillCell> still_table_;  // rest_cells x rest_cells, row by row (Y)
     std::array<Button, 2> buttons_{};
 };

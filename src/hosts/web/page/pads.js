@@ -70,6 +70,7 @@
     }
     shapes.length = list.length;
     pads = list;
+    parts.focus.taken(list);
     if (changed) {
       ++padGeneration;
       parts.pads.changed();
@@ -79,9 +80,11 @@
   function pressed(button) {
     return typeof button === 'object' ? button.pressed : button === 1;
   }
-  function pressedBits(pad) {
+  // The program is told no button while the page has the pads (focus.js); the page asks
+  // for them as they are (asPage).
+  function pressedBits(pad, asPage) {
     var bits = 0;
-    if (!pad) return 0;
+    if (!pad || (!asPage && parts.focus.held)) return 0;
     try {
       for (var b = 0; b < pad.buttons.length && b < 32; ++b) {
         if (pressed(pad.buttons[b])) bits |= 1 << b;
@@ -106,7 +109,8 @@
     try {
       if (!pad) return [NaN, NaN, 0, 0];
       var button = function (b) {
-        return b >= 0 && b < pad.buttons.length && pressed(pad.buttons[b]) ? 1 : 0;
+        return !parts.focus.held && b >= 0 && b < pad.buttons.length &&
+               pressed(pad.buttons[b]) ? 1 : 0;
       };
       return [axisValue(pad, sources[0], sources[1]), axisValue(pad, sources[2], sources[3]),
               button(buttons[0]), button(buttons[1])];

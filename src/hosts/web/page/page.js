@@ -8,28 +8,45 @@ var Module = (function (parts) {
   var byId = parts.byId;
   var canvas = byId('screen');
 
-  // The picture keeps its 4:3 shape in the largest area the lines around it leave, in whole
-  // steps of 640 x 480 device pixels once there is room for twice that size.
+  // The room the picture is given: the page less the lines above and under it, the keys
+  // beside it in landscape (under it upright), and the pads panel beside it where that
+  // leaves 640 CSS pixels for the picture (over it where it does not). The picture's size
+  // in that room, in device pixels, is the desktop window's rule, which the program gives;
+  // before the program has started the canvas keeps its size.
+  var panelRoom = 640;
+  var started = false;
   function layout() {
-    var taken = 0;
+    var body = document.body;
+    var list = byId('devices-list');
+    var width = document.documentElement.clientWidth;
+    var height = window.innerHeight;
+    var landscape = width > height;
+    body.classList.toggle('keys-beside', landscape && !keys.hidden);
+    var besides = landscape && !keys.hidden ? keys.offsetWidth : 0;
+    body.classList.remove('panel-over');
+    body.classList.add('panel-beside');
+    var panelWidth = list.hidden ? 0 : list.offsetWidth;
+    var panelBeside = !list.hidden && landscape && width - besides - panelWidth >= panelRoom;
+    body.classList.toggle('panel-beside', panelBeside);
+    body.classList.toggle('panel-over', !list.hidden && !panelBeside);
+    if (panelBeside) besides += panelWidth;
+    // An upright phone gets a picture as wide as itself and a hint to turn it.
+    byId('turn').hidden = !(touchScreen && !landscape && width < panelRoom && !canvas.hidden);
+    var taken = landscape || keys.hidden ? 0 : keys.offsetHeight;
     document.querySelectorAll('.around').forEach(function (line) {
       taken += line.offsetHeight;
     });
+    if (!started) return;
     var ratio = window.devicePixelRatio || 1;
-    var width = document.documentElement.clientWidth * ratio;
-    var height = Math.max(window.innerHeight - taken, 0) * ratio;
-    var w = Math.min(width, height * 4 / 3);
-    var h = w * 3 / 4;
-    if (w >= 1280 && h >= 960) {
-      var step = Math.floor(Math.min(w / 640, h / 480));
-      w = 640 * step;
-      h = 480 * step;
-    } else {
-      w = Math.floor(w);
-      h = Math.floor(w * 3 / 4);
-    }
-    canvas.style.width = w / ratio + 'px';
-    canvas.style.height = h / ratio + 'px';
+    var room = [Math.max(Math.floor((width - besides) * ratio), 0),
+                Math.max(Math.floor((height - taken) * ratio), 0)];
+    var size = Module._axisprobe_picture_size(room[0], room[1]);
+    var shownWidth = Math.floor(size / 65536) / ratio;
+    var shownHeight = size % 65536 / ratio;
+    canvas.style.width = shownWidth + 'px';
+    canvas.style.height = shownHeight + 'px';
+    list.style.maxHeight = panelBeside ? shownHeight + 'px' : '';
+    keys.style.maxHeight = besides && !keys.hidden ? shownHeight + 'px' : '';
   }
   parts.linesChanged = layout;
 
@@ -94,14 +111,26 @@ var Module = (function (parts) {
     }
   }, true);
 
+  // The words for a first visit stay while the program's title is shown.
+  parts.spoken.seen = function (rows) {
+    var first = byId('first');
+    var title = rows.some(function (row) { return /hit any key to continue/.test(row); });
+    if (first.hidden === title) {
+      first.hidden = !title;
+      layout();
+    }
+  };
+
   // The end: the closing message and "Start again" in place of the picture.
   function showEnd() {
     parts.surface.clear();
     canvas.hidden = true;
     byId('pad-hint').hidden = true;
     byId('ended').hidden = false;
+    parts.spoken.say(byId('ended').textContent.replace(/\s+/g, ' ').trim());
     layout();
     byId('restart').focus();
+    parts.focus.hold(true);
   }
   byId('restart').addEventListener('click', function () { location.reload(); });
 
@@ -162,6 +191,8 @@ var Module = (function (parts) {
     onAbort: parts.failures.aborted,
     onRuntimeInitialized: function () {
       parts.failures.started();
+      started = true;
+      layout();
       parts.report.ready();
     },
     // The screen's text grid, one line a row, for tests and tools.

@@ -23,7 +23,7 @@
   // when the pads change (a new pad in the same slot).
   function feedWords() {
     var feed = panel.feed;
-    if (feed.pad < 0) return 'No pad feeds the program.';
+    if (feed.pad < 0) return 'No gamepad in use.';
     var shape = parts.pads.shapeOf(feed.pad);
     return 'Pad ' + feed.pad + (shape ? ' ' + quoted(shape.id) : '') + ' feeds the program: ' +
         'axes ' + feed.axes[0] + ',' + feed.axes[1] + ' as X and Y, ' +
@@ -46,7 +46,8 @@
     parts.linesChanged();
   }
   parts.pads.changed = sayFeed;
-  // The axes the page gives a pad of this shape: the browser's, then (standard mapping) the triggers.
+  // The axes the page gives a pad of this shape: the browser's, then (standard mapping)
+  // the triggers.
   function padAxes(shape) {
     var axes = [];
     var standard = shape.mapping === 'standard' ? 1 : 0;
@@ -63,6 +64,17 @@
     }
     return axes;
   }
+  // The standard mapping's buttons by their names, number by number.
+  var standardButtons = ['A', 'B', 'X', 'Y', 'LB', 'RB', 'LT', 'RT', 'Back', 'Start', 'L3', 'R3',
+                         'Up', 'Down', 'Left', 'Right', 'Home'];
+  function axisCell(axis) {
+    var cell = element('span', 'axis');
+    cell.dataset.axis = axis.number;
+    cell.dataset.source = axis.source;
+    cell.dataset.fromButton = axis.fromButton ? '1' : '';
+    return cell;
+  }
+  var counted = function (n, one, many) { return n + ' ' + (n === 1 ? one : many); };
   function buildList() {
     var list = panel.list;
     var rows = list.querySelector('.pads');
@@ -78,21 +90,21 @@
       block.appendChild(element('p', 'facts', ''));
       var axes = padAxes(shape);
       var axesRow = element('div', 'axes');
-      for (var a = 0; a < axes.length; a += 2) {
+      if (axes.length === 1) {
+        // One axis is no pair: shown, and said to be one the program cannot read as X and Y.
+        var alone = element('span', 'pair lone');
+        alone.appendChild(axisCell(axes[0]));
+        alone.appendChild(element('span', 'note', 'the only axis: X and Y need two'));
+        axesRow.appendChild(alone);
+      }
+      for (var a = 0; axes.length > 1 && a < axes.length; a += 2) {
         // An odd last axis pairs with the one before it.
-        var pair = a + 1 < axes.length ? [axes[a], axes[a + 1]]
-                                       : [axes[Math.max(a - 1, 0)], axes[a]];
+        var pair = a + 1 < axes.length ? [axes[a], axes[a + 1]] : [axes[a - 1], axes[a]];
         var choice = element('button', 'pair');
         choice.type = 'button';
         choice.dataset.axes = pair[0].number + ',' + pair[1].number;
         choice.title = 'Read axes ' + choice.dataset.axes + ' as X and Y';
-        pair.forEach(function (axis) {
-          var cell = element('span', 'axis');
-          cell.dataset.axis = axis.number;
-          cell.dataset.source = axis.source;
-          cell.dataset.fromButton = axis.fromButton ? '1' : '';
-          choice.appendChild(cell);
-        });
+        pair.forEach(function (axis) { choice.appendChild(axisCell(axis)); });
         axesRow.appendChild(choice);
       }
       block.appendChild(axesRow);
@@ -102,6 +114,9 @@
         button.type = 'button';
         button.dataset.button = b;
         button.title = 'Make button ' + b + ' fire button A';
+        if (shape.mapping === 'standard' && standardButtons[b]) {
+          button.dataset.name = standardButtons[b];
+        }
         buttonsRow.appendChild(button);
       }
       block.appendChild(buttonsRow);
@@ -125,7 +140,8 @@
       var seen = parts.pads.reportsOf(index);
       var feeds = index === panel.feed.pad;
       var facts = (shape.mapping ? 'mapping ' + shape.mapping : 'no standard mapping') + ', ' +
-          shape.axes + ' axes, ' + shape.buttons + ' buttons; reports ' +
+          counted(shape.axes, 'axis', 'axes') + ', ' + counted(shape.buttons, 'button', 'buttons') +
+          '; reports ' +
           (seen ? seen.times.length : 0) + ' times a second' + (feeds ? '; feeds the program' : '');
       var factsLine = block.querySelector('.facts');
       if (factsLine.textContent !== facts) factsLine.textContent = facts;
@@ -145,7 +161,8 @@
       block.querySelectorAll('.button').forEach(function (cell) {
         var button = pad.buttons[Number(cell.dataset.button)];
         var value = typeof button === 'object' ? button.value : button;
-        var text = cell.dataset.button + ': ' + Number(value).toFixed(2);
+        var text = cell.dataset.button + (cell.dataset.name ? ' ' + cell.dataset.name : '') + ': ' +
+            Number(value).toFixed(2);
         if (cell.textContent !== text) cell.textContent = text;
         cell.classList.toggle('down', parts.pads.pressed(button));
         var number = Number(cell.dataset.button);
@@ -168,9 +185,10 @@
         parts.pads.take();
         if (++panel.ticks % 25 === 0) renderList();
       }, 4);
-      panel.list.scrollIntoView({block: 'nearest'});
     }
     parts.linesChanged();
+    // Beside the picture or over it, the panel moves nothing: the page is as it was.
+    if (!show) window.scrollTo(0, 0);
   }
   panel.toggle.addEventListener('click', function () { showList(panel.list.hidden); });
   // The address holds the choice; the program reads it again at its next look at the pads.
@@ -228,6 +246,10 @@
 
   parts.panel = {
     showFeed: showFeed,
+    // The buttons of the pad at index that fire the program's A and B (none on another).
+    fireButtons: function (index) {
+      return index === panel.feed.pad ? panel.feed.buttons : [];
+    },
     showPadHint: showPadHint
   };
 })(self.axisprobeParts = self.axisprobeParts || {});

@@ -1,12 +1,12 @@
-// Drawing on an indexed picture for the report: rectangles, lines, circles and 8 x 8 text,
-// all clipped to the picture.
+// Drawing on an indexed picture (the report's page, the devices window): rectangles,
+// lines, circles and 8 x 8 text, all clipped to the picture.
 #pragma once
 
 #include <string_view>
 
 #include "machine/image.h"
 
-namespace axisprobe::report {
+namespace axisprobe {
 
 inline constexpr int glyph_px = 8;
 
@@ -26,4 +26,4 @@ inline int text_width(std::string_view s) {
     return static_cast<int>(s.size()) * glyph_px;
 }
 
-}  // namespace axisprobe::report
+}  // namespace axisprobe

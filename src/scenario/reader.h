@@ -1,4 +1,4 @@
-// Scenario: the parser of scenario files into the script that the scripted platform follows.
+// The scenario reader: a scenario file's text parsed into the model, every line checked.
 #pragma once
 
 #include <cstdint>
@@ -7,23 +7,9 @@
 #include <string_view>
 #include <variant>
 
-#include "machine/key_names.h"
-#include "machine/key_string.h"
-#include "scripted/script.h"
+#include "scenario/scenario.h"
 
-namespace axisprobe::harness {
-
-// A scenario is parsed into the scripted host's script; its types are named here too, so
-// that the parser's callers need name only the harness.
-using scripted::AxisCounts;
-using scripted::AxisEvent;
-using scripted::ButtonEvent;
-using scripted::Costs;
-using scripted::Event;
-using scripted::KeysEvent;
-using scripted::Refusal;
-using scripted::Scenario;
-using scripted::SnapEvent;
+namespace axisprobe::scenario {
 
 // "file:line: what is wrong"
 struct ScenarioError {
@@ -40,13 +26,7 @@ std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
                                                      std::string_view file_name,
                                                      std::string* cut_line_warning = nullptr);
 
-// The whole of a scenario file, or "file: cannot read: reason" when the read fails or
-// comes short (a file that shrank while read, no memory for its text).
-std::variant<std::string, ScenarioError> read_scenario_file(const std::string& path);
-
 // Seconds with up to six decimals, exactly in microseconds; nothing if malformed.
 std::optional<std::int64_t> parse_time_us(std::string_view text);
-// Seconds as a scenario writes them, without trailing zeros: "3", "0.5", "1.000001".
-std::string seconds_text(std::int64_t us);
 
-}  // namespace axisprobe::harness
+}  // namespace axisprobe::scenario

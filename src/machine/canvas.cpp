@@ -1,5 +1,5 @@
 // Clipped drawing on an Image; lines by Bresenham's steps, circles as short chords.
-#include "report/canvas.h"
+#include "machine/canvas.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include "machine/font.h"
 
-namespace axisprobe::report {
+namespace axisprobe {
 
 Image blank_picture(int width, int height, int colour) {
     Image image;
@@ -95,4 +95,4 @@ void text(Image& image, int x, int y, std::string_view s, int colour) {
     }
 }
 
-}  // namespace axisprobe::report
+}  // namespace axisprobe

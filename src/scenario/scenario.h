@@ -1,5 +1,5 @@
-// Script: what the scripted devices and display follow (per-call costs, timed device
-// events, display refusals, the end of the run); a scenario file is parsed into one.
+// Scenario: the model of a scenario file, what the scripted devices and display follow
+// (per-call costs, timed device events, display refusals, the end of the run).
 #pragma once
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include "machine/display.h"
 #include "machine/key_string.h"
 
-namespace axisprobe::scripted {
+namespace axisprobe::scenario {
 
 // Per-call costs in microseconds of virtual time; read_axis_port selects the sampler
 // model (500 us + count x 2 us, 1,200 us for an axis that does not answer).
@@ -123,4 +123,4 @@ struct Scenario {
     std::vector<Event> events;  // sorted by time, equal times in file order
 };
 
-}  // namespace axisprobe::scripted
+}  // namespace axisprobe::scenario

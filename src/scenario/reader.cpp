@@ -1,20 +1,17 @@
-// The scenario parser: one directive a line, every line checked before anything runs.
-#include "harness/scenario.h"
-
-#include <sys/stat.h>
+// The scenario reader: one directive a line, every line checked before anything runs.
+#include "scenario/reader.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
-#include <new>
 #include <set>
 #include <utility>
 
 #include "machine/escaped_text.h"
-#include "system/system.h"
+#include "machine/key_names.h"
+#include "scenario/writer.h"
 
-namespace axisprobe::harness {
+namespace axisprobe::scenario {
 
 namespace {
 
@@ -450,18 +447,6 @@ std::optional<std::int64_t> parse_time_us(std::string_view text) {
     return us * 1'000'000 + frac_us;
 }
 
-std::string seconds_text(std::int64_t us) {
-    std::string out = std::to_string(us / 1'000'000);
-    if (std::int64_t frac = us % 1'000'000; frac != 0) {
-        std::string digits = std::to_string(frac);
-        digits.insert(0, 6 - digits.size(), '0');
-        digits.erase(digits.find_last_not_of('0') + 1);
-        out += '.';
-        out += digits;
-    }
-    return out;
-}
-
 std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
                                                      std::string_view file_name,
                                                      std::string* cut_line_warning) {
@@ -519,9 +504,9 @@ std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
     for (const Event& event : scenario.events) {
         if (event.time_us > scenario.end_us) {
             return ScenarioError{shown_name + ":" + std::to_string(event.line) +
-                                 ": the event at " + seconds_text(event.time_us) +
+                                 ": the event at " + short_time_text(event.time_us) +
                                  " comes after the end of the run at " +
-                                 seconds_text(scenario.end_us) + " (line " +
+                                 short_time_text(scenario.end_us) + " (line " +
                                  std::to_string(parser.end_line()) + ")"};
         }
     }
@@ -533,50 +518,4 @@ std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
     return scenario;
 }
 
-std::variant<std::string, ScenarioError> read_scenario_file(const std::string& path) {
-    const auto refused = [&](const std::string& reason) {
-        return ScenarioError{escaped(path) + ": cannot read: " + reason};
-    };
-    const system::Opened opened = system::open_to_read(path);
-    if (opened.fd < 0) {
-        return refused(system::error_text(opened.error));
-    }
-    const int fd = opened.fd;
-    std::string text;
-    int error = 0;
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    try {
-        if (regular) {
-            text.reserve(static_cast<std::size_t>(st.st_size));
-        }
-        char buffer[65536];
-        for (;;) {
-            const std::int64_t n = system::read_some(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                error = errno;
-                break;
-            }
-            if (n == 0) {
-                break;
-            }
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-    } catch (const std::bad_alloc&) {
-        error = ENOMEM;
-    }
-    system::close_file(fd);
-    if (error != 0) {
-        return refused(system::error_text(error));
-    }
-    if (regular && text.size() < static_cast<std::size_t>(st.st_size)) {
-        return refused("the file ended after " + std::to_string(text.size()) + " of its " +
-                       std::to_string(st.st_size) + " bytes");
-    }
-    return text;
-}
-
-}  // namespace axisprobe::harness
+}  // namespace axisprobe::scenario
