@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view usage_lines =
     "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n"
+    "       axisprobe-replay --compare BEFORE AFTER --out DIR\n"
     "Try 'axisprobe-replay --help' for more.\n";
 
 std::variant<Arguments, Outcome> read(const std::vector<std::string>& words) {
@@ -27,6 +28,7 @@ TEST(ReplayArguments, TheFormsThatAreAccepted) {
         std::string out;
         std::optional<std::int64_t> max_real_us;
         bool report = false;
+        std::vector<std::string> compare = {};
     } cases[] = {
         {{"a.scn", "--out", "o"}, "a.scn", "o", std::nullopt},
         {{"--out=o", "a.scn"}, "a.scn", "o", std::nullopt},
@@ -41,6 +43,9 @@ TEST(ReplayArguments, TheFormsThatAreAccepted) {
         {{"--report", "--out", "o", "a.scn"}, "a.scn", "o", std::nullopt, true},
         {{"--out", "--report", "a.scn"}, "a.scn", "--report", std::nullopt, false},
         {{"--out", "o", "--", "--report"}, "--report", "o", std::nullopt, false},
+        {{"--compare", "a.json", "b.scn", "--out", "o"}, "", "o", std::nullopt, false,
+         {"a.json", "b.scn"}},
+        {{"--out=o", "--compare", "-a", "./--b"}, "", "o", std::nullopt, false, {"-a", "./--b"}},
     };
     for (const auto& c : cases) {
         const auto result = read(c.words);
@@ -51,6 +56,7 @@ TEST(ReplayArguments, TheFormsThatAreAccepted) {
         EXPECT_EQ(args->out, c.out);
         EXPECT_EQ(args->max_real_us, c.max_real_us);
         EXPECT_EQ(args->report, c.report);
+        EXPECT_EQ(args->compare, c.compare);
     }
 }
 
@@ -69,7 +75,8 @@ TEST(ReplayArguments, HelpAndVersionAreOutcomesForStandardOutput) {
         for (const char* said : {"--out=DIR", "--max-seconds N", "Exit status: 0",
                                  "without its newline", "a second after the last event",
                                  "terminal", ".axisprobe-replay", "--report",
-                                 "report.json", "report.txt", "report.png"}) {
+                                 "report.json", "report.txt", "report.png", "--compare",
+                                 "compare.json", "compare.txt", "compare.png"}) {
             EXPECT_NE(outcome->standard_output.find(said), std::string::npos) << said;
         }
         EXPECT_EQ(outcome->standard_error, "");
@@ -107,6 +114,17 @@ TEST(ReplayArguments, RefusalsSayWhatIsWrongWithTheWordsEscaped) {
          "--max-seconds is given twice"},
         {{"a.scn", "--out=o", "--report", "--report"}, "--report is given twice"},
         {{"a.scn", "--out=o", "--report=yes"}, "unknown option '--report=yes'"},
+        {{"--compare", "a.json", "--out", "o"},
+         "--compare needs two reports after it, BEFORE and AFTER"},
+        {{"--out", "o", "--compare", "a", "b", "--compare", "c", "d"}, "--compare is given twice"},
+        {{"--compare", "", "b", "--out", "o"}, "a report's name is empty"},
+        {{"--compare", "a", "b"}, "no output folder given (--out DIR)"},
+        {{"s.scn", "--compare", "a", "b", "--out", "o"},
+         "--compare takes no scenario, but 's.scn' was given"},
+        {{"--compare", "a", "b", "--out", "o", "--report"},
+         "--report is for a scenario's run, not --compare"},
+        {{"--compare", "a", "b", "--out", "o", "--max-seconds", "1"},
+         "--max-seconds is for a scenario's run, not --compare"},
         // Names that would drive the terminal reach it as \xHH.
         {{"a.scn", "--\x1b]0;owned\x07"}, "unknown option '--\\x1b]0;owned\\x07'"},
         {{"a\x1b[2J.scn", "b\xff.scn", "--out", "o"},

@@ -55,6 +55,7 @@ using session::decode_png;
 
 constexpr std::string_view usage_tail =
     "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n"
+    "       axisprobe-replay --compare BEFORE AFTER --out DIR\n"
     "Try 'axisprobe-replay --help' for more.\n";
 constexpr const char* marker = ".axisprobe-replay";
 const std::set<std::string> report_names = {"report.json", "report.txt", "report.png"};

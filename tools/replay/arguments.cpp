@@ -10,7 +10,8 @@ namespace axisprobe::replay {
 namespace {
 
 constexpr std::string_view usage_line =
-    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n";
+    "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n"
+    "       axisprobe-replay --compare BEFORE AFTER --out DIR\n";
 
 constexpr std::string_view help_text =
     "Runs AXISPROBE on a virtual clock with scripted devices, as SCENARIO says, and\n"
@@ -36,6 +37,12 @@ constexpr std::string_view help_text =
     "  --devices              also write the device stream's files: devices.png (the\n"
     "                         devices window at the run's end) and devices.txt (the\n"
     "                         report rate, each axis's resolution seen, the buttons)\n"
+    "  --compare BEFORE AFTER in place of a scenario: two sessions side by side, each\n"
+    "                         a report.json or a recording (whose report is made from\n"
+    "                         a run of it); writes compare.json, compare.txt and\n"
+    "                         compare.png, every figure and verdict of both with what\n"
+    "                         got better, worse or stayed the same, and removes only\n"
+    "                         the compare files of an earlier run\n"
     "  --max-seconds N        stop the run after N seconds of real time (exit status 1;\n"
     "                         the files written stay whole, the final screen among them);\n"
     "                         without it a run whose end is more than a day of scenario\n"
@@ -51,7 +58,8 @@ constexpr std::string_view help_text =
     "1 an output file could not be written, the output folder was refused, the run was\n"
     "stopped by --max-seconds or memory ran out, 2 bad arguments, a scenario that\n"
     "could not be read or was refused, or an output folder that another run is\n"
-    "writing into.\n";
+    "writing into (with --compare: 0 the files were written, 2 a file that is\n"
+    "neither a report.json nor a recording).\n";
 
 Outcome usage_error(const std::string& what) {
     return {status_refused, "",
@@ -120,6 +128,23 @@ std::variant<Arguments, Outcome> read_arguments(std::span<const std::string_view
                 return usage_error("--devices is given twice");
             }
             read.devices = true;
+        } else if (arg == "--compare") {
+            if (!read.compare.empty()) {
+                return usage_error("--compare is given twice");
+            }
+            // An option in a report's place is taken as a report missing (./--x names a
+            // file of that name).
+            if (i + 2 >= args.size() || args[i + 1].starts_with("--") ||
+                args[i + 2].starts_with("--")) {
+                return usage_error("--compare needs two reports after it, BEFORE and AFTER");
+            }
+            for (const std::string_view name : {args[i + 1], args[i + 2]}) {
+                if (name.empty()) {
+                    return usage_error("a report's name is empty");
+                }
+                read.compare.emplace_back(name);
+            }
+            i += 2;
         } else if (arg == "--report") {
             if (read.report) {
                 return usage_error("--report is given twice");
@@ -144,7 +169,18 @@ std::variant<Arguments, Outcome> read_arguments(std::span<const std::string_view
             return usage_error("unknown option " + in_quotes(arg));
         }
     }
-    if (!have_scenario) {
+    if (!read.compare.empty()) {
+        if (have_scenario) {
+            return usage_error("--compare takes no scenario, but " + in_quotes(read.scenario) +
+                               " was given");
+        }
+        if (read.report || read.devices || read.max_real_us) {
+            return usage_error(std::string(read.report    ? "--report"
+                                           : read.devices ? "--devices"
+                                                          : "--max-seconds") +
+                               " is for a scenario's run, not --compare");
+        }
+    } else if (!have_scenario) {
         return usage_error("no scenario given");
     }
     if (!have_out) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace axisprobe::replay {
 
@@ -22,6 +23,8 @@ struct Arguments {
     std::optional<std::int64_t> max_real_us;  // --max-seconds
     bool report = false;                      // --report
     bool devices = false;                     // --devices
+    // --compare BEFORE AFTER: two report.json files or recordings, in place of a scenario.
+    std::vector<std::string> compare;
 };
 
 // What to print in place of a run, and the exit status.

@@ -1,5 +1,5 @@
 // axisprobe-replay: runs a scenario headless on the scripted platform and writes snapshots
-// and, when asked, the session's report.
+// and, when asked, the session's report; or compares two sessions' reports.
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -18,6 +18,7 @@
 #include "machine/last_resort.h"
 #include "output_folder/output_folder.h"
 #include "replay/arguments.h"
+#include "replay/compare_run.h"
 #include "replay/run_watch.h"
 #include "report/report_feed.h"
 #include "report_files/report_files.h"
@@ -190,7 +191,8 @@ int main(int argc, char** argv) {
                 if (const auto* outcome = std::get_if<Outcome>(&args)) {
                     return print(*outcome);
                 }
-                return replay(std::get<Arguments>(args));
+                const Arguments& given = std::get<Arguments>(args);
+                return given.compare.empty() ? replay(given) : compare_reports(given);
             } catch (const std::bad_alloc&) {
                 tell_line("out of memory");
                 return status_failed;

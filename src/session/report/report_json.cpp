@@ -2,6 +2,7 @@
 // no JSON library.
 #include "report/report_json.h"
 
+#include "report/dead_zone.h"
 #include "report/decimal_text.h"
 #include "report/verdicts.h"
 
@@ -162,6 +163,11 @@ std::string report_json(const Figures& f) {
         out += "null";
     }
     out += ",\n";
+    // The dead zones as fractions of the travel, as games take them.
+    const DeadZones zones = dead_zones(f);
+    const auto fraction = [](int percent) { return number(percent / 100.0); };
+    out += "  \"deadzone_inner\": " + or_null(zones.inner_percent, fraction) + ",\n";
+    out += "  \"deadzone_outer\": " + or_null(zones.outer_percent, fraction) + ",\n";
     out += "  \"buttons\": {\n";
     out += "    \"a\": " + button_json(f.buttons[button_a]) + ",\n";
     out += "    \"b\": " + button_json(f.buttons[button_b]) + "\n";

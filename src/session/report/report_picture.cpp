@@ -8,6 +8,7 @@
 
 #include "machine/canvas.h"
 #include "machine/palette.h"
+#include "report/dead_zone.h"
 #include "report/decimal_text.h"
 #include "report/report_text.h"
 #include "report/verdicts.h"
@@ -369,6 +370,11 @@ void circularity_panel(Image& image, const Figures& f) {
     y += 4;
     words(image, panel_words_x, y, "green: the edge", light_green);
     words(image, panel_words_x, y, "grey: a circle", light_grey);
+    y += 8;
+    const DeadZones zones = dead_zones(f);
+    words(image, panel_words_x, y, "dead zones", white);
+    words(image, panel_words_x, y, dead_zone_line(zones),
+          zones.inner_percent && zones.outer_percent ? light_green : yellow);
 }
 
 // Button A, then B.

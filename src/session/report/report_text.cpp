@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "report/dead_zone.h"
 
 namespace axisprobe::report {
 
@@ -12,6 +13,20 @@ namespace {
 constexpr std::size_t label_width = 13;
 
 }  // namespace
+
+Verdict dead_zone_verdict(const Figures& f) {
+    const DeadZones d = dead_zones(f);
+    const bool known = d.inner_percent && d.outer_percent;
+    Verdict v;
+    v.section = Section::stick;
+    v.code = "dead_zones";
+    v.label = "dead zones";
+    v.figures = dead_zone_line(d);
+    v.meaning = known ? "the radial dead zones to set in a game"
+                      : "rest the stick, then move it round its edge, to know them";
+    v.level = known ? Level::fine : Level::note;
+    return v;
+}
 
 std::string wrapped(const std::string& first, const std::string& words, int width) {
     const std::string indent(first.size(), ' ');
@@ -57,6 +72,7 @@ std::string report_text(const Figures& f) {
         section = v.section;
         out += verdict_entry(v, text_line_max);
     }
+    out += "\n" + verdict_entry(dead_zone_verdict(f), text_line_max);
     return out;
 }
 

@@ -15,6 +15,9 @@ inline constexpr int text_line_max = 79;
 // and the buttons. Ends with a newline.
 std::string report_text(const Figures& f);
 
+// The dead-zone advice as an entry: "dead zones   inner 7 %, outer 94 %: ...".
+Verdict dead_zone_verdict(const Figures& f);
+
 // One verdict as the report shows it: its label in a column, then its words, wrapped to
 // lines of at most width characters, each ending in a newline.
 std::string verdict_entry(const Verdict& v, int width);
