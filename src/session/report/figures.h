@@ -210,6 +210,10 @@ using PositionMap = std::bitset<count_values * count_values>;
 struct Figures {
     double duration_s = 0;
     double monitor_s = 0;                    // the time the monitor ran (monitor_pause_us)
+    // From the first count read to the end: how long the stick was watched. Unlike
+    // monitor_s it does not hang on how evenly a host ran its passes, so a session and the
+    // replay of its recording judge its length alike.
+    double readings_s = 0;
     std::int64_t passes = 0;                 // reads of the axis read most
     std::optional<double> passes_per_second;  // over monitor_s; none without it
     std::array<bool, 2> buttons_used{};      // pressed at least once

@@ -305,6 +305,9 @@ void SessionReport::axis_read(std::int64_t t_us, int axis, std::optional<std::in
         departure_.away = false;
         return;
     }
+    if (!first_count_us_) {
+        first_count_us_ = now_us;
+    }
     const int c = std::clamp(static_cast<int>(*count), 0, count_values - 1);
     if (!track.answering || c != *track.held) {
         follow(track, c, now_us);  // the same count changes nothing there
@@ -734,6 +737,9 @@ Figures SessionReport::figures(std::int64_t end_us) const {
         monitor_us += end_us - *last_read_us_;
     }
     f.monitor_s = static_cast<double>(monitor_us) / us_per_s;
+    if (first_count_us_) {
+        f.readings_s = static_cast<double>(end_us - *first_count_us_) / us_per_s;
+    }
     if (monitor_us > 0) {
         f.passes_per_second = static_cast<double>(f.passes) / f.monitor_s;
     }

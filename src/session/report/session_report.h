@@ -175,6 +175,7 @@ private:
     Departure departure_;
     std::array<AxisTrack, 2> tracks_;
     std::optional<std::int64_t> last_read_us_;
+    std::optional<std::int64_t> first_count_us_;  // the first read that gave a count
     std::int64_t monitor_us_ = 0;
     std::vector<StillCell> still_table_;  // rest_cells x rest_cells, row by row (Y)
     std::array<Button, 2> buttons_{};

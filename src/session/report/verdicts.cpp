@@ -46,7 +46,7 @@ const char* axis_name(int axis) {
 }
 
 bool too_short(const Figures& f) {
-    return f.passes > 0 && f.monitor_s < short_session_s;
+    return f.passes > 0 && f.readings_s < short_session_s;
 }
 
 // Whether the axis went over moved_counts different counts (spikes at rest do not).
