@@ -43,10 +43,16 @@ var Module = (function (parts) {
     var size = Module._axisprobe_picture_size(room[0], room[1]);
     var shownWidth = Math.floor(size / 65536) / ratio;
     var shownHeight = size % 65536 / ratio;
-    canvas.style.width = shownWidth + 'px';
-    canvas.style.height = shownHeight + 'px';
-    list.style.maxHeight = panelBeside ? shownHeight + 'px' : '';
-    keys.style.maxHeight = besides && !keys.hidden ? shownHeight + 'px' : '';
+    // Only a change is written: a style set again to what it was is still a change of the
+    // canvas to the browser (and to a watcher of the page), which a lay-out that comes to
+    // the same picture must not make.
+    setStyle(canvas, 'width', shownWidth + 'px');
+    setStyle(canvas, 'height', shownHeight + 'px');
+    setStyle(list, 'maxHeight', panelBeside ? shownHeight + 'px' : '');
+    setStyle(keys, 'maxHeight', besides && !keys.hidden ? shownHeight + 'px' : '');
+  }
+  function setStyle(element, name, value) {
+    if (element.style[name] !== value) element.style[name] = value;
   }
   parts.linesChanged = layout;
 
