@@ -44,7 +44,8 @@ inline int x_server_pid() {
         std::ifstream in("/proc/" + std::string(entry->d_name) + "/cmdline");
         std::string command;
         std::getline(in, command, '\0');
-        if (command.find("Xvfb") == std::string::npos && command.find("Xorg") == std::string::npos) {
+        if (command.find("Xvfb") == std::string::npos &&
+            command.find("Xorg") == std::string::npos) {
             continue;
         }
         for (std::string arg; std::getline(in, arg, '\0');) {

@@ -59,8 +59,8 @@ struct PadRig {
     }
     void move_every_control(int step) {
         for (int axis = 0; axis < 6; ++axis) {
-            SDL_JoystickSetVirtualAxis(pad, axis,
-                                       static_cast<Sint16>((step * (37 + 11 * axis)) % 65536 - 32768));
+            SDL_JoystickSetVirtualAxis(
+                pad, axis, static_cast<Sint16>((step * (37 + 11 * axis)) % 65536 - 32768));
         }
         SDL_JoystickSetVirtualHat(pad, 0, static_cast<Uint8>(1 << (step % 4)));
         SDL_JoystickSetVirtualButton(pad, step % 15, SDL_PRESSED);

@@ -128,9 +128,10 @@ public:
                 continue;
             }
             for (int y = 0; y < r.height; ++y) {
-                const std::uint8_t* in = frame + static_cast<std::size_t>(r.y + y) * frame_width + r.x;
-                auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                             static_cast<std::ptrdiff_t>(y) * pitch);
+                const std::uint8_t* in =
+                    frame + static_cast<std::size_t>(r.y + y) * frame_width + r.x;
+                auto* out = reinterpret_cast<std::uint32_t*>(
+                    static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
                 for (int x = 0; x < r.width; ++x) {
                     out[x] = 0xFF000000U | palette_rgb[in[x] & 0x0F];
                 }
@@ -168,8 +169,9 @@ void run_presents(benchmark::State& state, Change change, Present present) {
         present();
     }
     if (server != 0) {
-        state.counters["server_us"] = benchmark::Counter(
-            (bench::cpu_seconds_of(server) - server_start) * 1e6, benchmark::Counter::kAvgIterations);
+        state.counters["server_us"] =
+            benchmark::Counter((bench::cpu_seconds_of(server) - server_start) * 1e6,
+                               benchmark::Counter::kAvgIterations);
     }
 }
 
@@ -180,8 +182,8 @@ void surface_presents(benchmark::State& state, bool whole) {
     sdl::SdlDisplay display(clock);
     SDL_SetWindowSize(display.window(), window_width, window_height);
     SDL_PumpEvents();
-    display.window_event(SDL_WindowEvent{SDL_WINDOWEVENT, 0, 0, SDL_WINDOWEVENT_SIZE_CHANGED, 0,
-                                         0, 0, window_width, window_height});
+    display.window_event(SDL_WindowEvent{SDL_WINDOWEVENT, 0, 0, SDL_WINDOWEVENT_SIZE_CHANGED, 0, 0,
+                                         0, window_width, window_height});
     Screen screen(display);
     display.attach(screen);
     MonitorLike monitor(screen);

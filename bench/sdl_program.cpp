@@ -143,7 +143,7 @@ public:
             const int value = (step * (37 + 11 * axis)) % 65536 - 32768;
             SDL_JoystickSetVirtualAxis(stick_, axis, static_cast<Sint16>(value));
         }
-        static constexpr Uint8 places[] = {SDL_HAT_UP,       SDL_HAT_RIGHTUP, SDL_HAT_RIGHT,
+        static constexpr Uint8 places[] = {SDL_HAT_UP,        SDL_HAT_RIGHTUP, SDL_HAT_RIGHT,
                                            SDL_HAT_RIGHTDOWN, SDL_HAT_DOWN,    SDL_HAT_LEFTDOWN,
                                            SDL_HAT_LEFT,      SDL_HAT_LEFTUP};
         SDL_JoystickSetVirtualHat(stick_, 0, places[(step / 50) % 8]);
@@ -344,9 +344,8 @@ BENCHMARK(BM_MonitorStickAtRestCpu)->Iterations(1)->Unit(benchmark::kSecond);
 // The same with the session's report fed every read and written at the end, into a folder
 // of its own that is removed afterwards.
 void BM_MonitorStickAtRestReportCpu(benchmark::State& state) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("bench-sdl-program-report-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("bench-sdl-program-report-" + std::to_string(::getpid()));
     RunSetup setup = with_stick();
     setup.report_folder = folder;
     measure_cpu(state, true, setup);
@@ -389,9 +388,8 @@ void BM_StickMoveToPresent(benchmark::State& state) {
         ++step;
         const std::int64_t moved = run.now_us();
         run.move_x(static_cast<Sint16>(count * 256 - 32768));
-        const std::int64_t shown =
-            run.wait_for_present([count](const Screen& s) { return x_count_shows(s, count); },
-                                 2000);
+        const std::int64_t shown = run.wait_for_present(
+            [count](const Screen& s) { return x_count_shows(s, count); }, 2000);
         if (shown < 0) {
             state.SkipWithError("the move never showed");
             return;

@@ -72,9 +72,11 @@ void BM_ReportFiguresAndOutputs(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK_TEMPLATE(BM_ReportOfAnHour, feed_monitor_hour)
-    ->Name("BM_ReportOfAnHour/monitor")->Unit(benchmark::kMillisecond);
+    ->Name("BM_ReportOfAnHour/monitor")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ReportOfAnHour, axisprobe::report::testing::feed_busy_hour)
-    ->Name("BM_ReportOfAnHour/busy")->Unit(benchmark::kMillisecond);
+    ->Name("BM_ReportOfAnHour/busy")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportFiguresAndOutputs)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -17,7 +17,8 @@ void title_wait(benchmark::State& state) {
         benchmark::DoNotOptimize(result.exit_status);
     }
     // 600 s of virtual time at 10 us a poll.
-    state.counters["polls"] = benchmark::Counter(60e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["polls"] =
+        benchmark::Counter(60e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace

@@ -53,9 +53,10 @@ private:
 };
 
 constexpr KeyString key_table[] = {
-    keys::f2,    keys::f3,   keys::f4,        keys::f5,  keys::up,    keys::down,
-    keys::left,  keys::right, keys::esc,      keys::enter, keys::home, keys::page_down,
-    keys::f6,    keys::f12,  KeyString::character('a'), keys::space, keys::f1,
+    keys::f2,    keys::f3,        keys::f4,    keys::f5,  keys::up,
+    keys::down,  keys::left,      keys::right, keys::esc, keys::enter,
+    keys::home,  keys::page_down, keys::f6,    keys::f12, KeyString::character('a'),
+    keys::space, keys::f1,
 };
 
 // Builds a bounded scenario from the bytes: a key to leave the title first, then events
@@ -109,7 +110,8 @@ Scenario scenario_from(Bytes& in) {
             }
             case 2:
             case 3:
-                s.events.push_back({t, line, AxisEvent{op % 2, false, {static_cast<std::int16_t>(arg)}}});
+                s.events.push_back(
+                    {t, line, AxisEvent{op % 2, false, {static_cast<std::int16_t>(arg)}}});
                 break;
             case 4: {
                 AxisEvent e{arg & 1, (arg & 6) == 0, {}};
@@ -121,9 +123,7 @@ Scenario scenario_from(Bytes& in) {
                 s.events.push_back({t, line, e});
                 break;
             }
-            case 5:
-                s.events.push_back({t, line, ButtonEvent{arg & 1, (arg & 2) != 0}});
-                break;
+            case 5: s.events.push_back({t, line, ButtonEvent{arg & 1, (arg & 2) != 0}}); break;
             default: {
                 KeysEvent e;
                 for (int i = 0; i < (arg % 5) + 1; ++i) {

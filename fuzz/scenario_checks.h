@@ -33,7 +33,8 @@ inline void check_parsed(std::string_view text, std::string_view file_name,
                          const std::variant<Scenario, ScenarioError>& parsed) {
     if (const auto* error = std::get_if<ScenarioError>(&parsed)) {
         const std::string& message = error->message;
-        require(message.size() > file_name.size() && message.compare(0, file_name.size(), file_name) == 0 &&
+        require(message.size() > file_name.size() &&
+                    message.compare(0, file_name.size(), file_name) == 0 &&
                     message[file_name.size()] == ':',
                 "a refusal does not start with the file's name");
         std::size_t pos = file_name.size() + 1;

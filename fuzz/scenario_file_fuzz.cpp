@@ -36,9 +36,9 @@ const std::string& folder() {
         return made;
     }();
     static const bool removed_at_exit = std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(*path, ignored);
-    }) == 0;
+                                            std::error_code ignored;
+                                            std::filesystem::remove_all(*path, ignored);
+                                        }) == 0;
     (void)removed_at_exit;
     return *path;
 }

@@ -40,7 +40,8 @@ double best_us_per_pass(Pass&& pass) {
         for (int i = 0; i < passes; ++i) {
             pass(i);
         }
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
         best = std::min(best, took.count() / passes);
     }
     return best;

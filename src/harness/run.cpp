@@ -94,8 +94,7 @@ RunResult run_scenario(const Scenario& scenario, const RunHooks& hooks) {
     }
     devices.on_input(hooks.input);
     if (hooks.keep_going) {
-        devices.on_watch(hooks.watch_every_us,
-                         [&] { return hooks.keep_going(devices.now_us()); });
+        devices.on_watch(hooks.watch_every_us, [&] { return hooks.keep_going(devices.now_us()); });
     }
     try {
         result.exit_status = run_program(screen, devices);

@@ -12,10 +12,14 @@ namespace axisprobe::harness {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> stale_files = {
-    "final.txt", "final.png", "events.log",
-    report::report_file_names[0], report::report_file_names[1], report::report_file_names[2],
-    devices_file_names[0], devices_file_names[1]};
+constexpr std::array<std::string_view, 8> stale_files = {"final.txt",
+                                                         "final.png",
+                                                         "events.log",
+                                                         report::report_file_names[0],
+                                                         report::report_file_names[1],
+                                                         report::report_file_names[2],
+                                                         devices_file_names[0],
+                                                         devices_file_names[1]};
 
 constexpr session::FolderRules rules{
     "axisprobe-replay", output_marker_name,
@@ -46,8 +50,7 @@ std::string devices_text(const DeviceMeter& meter) {
     std::string text = "device " + device->name + "\nguid " + device->guid +
                        (device->game_controller ? "\ngame controller\n" : "\njoystick\n");
     const ReportRate rate = meter.rate();
-    text += "report rate " + rate_text(rate) + ", " + std::to_string(rate.updates) +
-            " updates\n";
+    text += "report rate " + rate_text(rate) + ", " + std::to_string(rate.updates) + " updates\n";
     const auto name_of = [](const std::vector<std::string>& names, int n) {
         const std::string& name = names[static_cast<std::size_t>(n)];
         return name.empty() ? std::string() : " " + name;

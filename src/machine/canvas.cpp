@@ -22,8 +22,7 @@ void dot(Image& image, int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
         return;
     }
-    image.pixels[static_cast<std::size_t>(y * image.width + x)] =
-        static_cast<std::uint8_t>(colour);
+    image.pixels[static_cast<std::size_t>(y * image.width + x)] = static_cast<std::uint8_t>(colour);
 }
 
 void fill(Image& image, int x, int y, int width, int height, int colour) {

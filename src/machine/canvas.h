@@ -22,8 +22,6 @@ void circle(Image& image, double cx, double cy, double r, int colour);
 // Code-page-437 bytes in the 8 x 8 font, top-left at (x, y); only the glyphs' own pixels
 // are drawn, so text can stand on anything.
 void text(Image& image, int x, int y, std::string_view s, int colour);
-inline int text_width(std::string_view s) {
-    return static_cast<int>(s.size()) * glyph_px;
-}
+inline int text_width(std::string_view s) { return static_cast<int>(s.size()) * glyph_px; }
 
 }  // namespace axisprobe

@@ -38,9 +38,7 @@ constexpr int box_pitch_y = 26;
 constexpr int boxes_a_row = 8;
 constexpr int foot_y = devices_picture_height - 28;
 
-std::string cut(std::string_view s, std::size_t most) {
-    return std::string(s.substr(0, most));
-}
+std::string cut(std::string_view s, std::size_t most) { return std::string(s.substr(0, most)); }
 
 std::string trimmed(std::string s) {
     s.erase(0, s.find_first_not_of(' '));
@@ -158,8 +156,7 @@ int buttons_section(Image& image, const DeviceMeter& meter, const StreamDevice& 
     if (device.buttons() > shown) {
         const int x = margin + (shown % boxes_a_row) * box_pitch_x;
         const int top = y + (shown / boxes_a_row) * box_pitch_y;
-        text(image, x + 3, top + 7, "+" + std::to_string(device.buttons() - shown) + " more",
-             grey);
+        text(image, x + 3, top + 7, "+" + std::to_string(device.buttons() - shown) + " more", grey);
     }
     return y + ((shown + boxes_a_row) / boxes_a_row) * box_pitch_y;
 }
@@ -178,8 +175,7 @@ std::string resolution_text(const AxisSeen& axis) {
     if (axis.distinct < 2) {
         return "move it";
     }
-    return "step " + std::to_string(axis.step) + ", " + std::to_string(axis.distinct) +
-           " values";
+    return "step " + std::to_string(axis.step) + ", " + std::to_string(axis.distinct) + " values";
 }
 
 Image devices_picture(const DeviceMeter& meter, std::string_view rumble_line) {
@@ -206,8 +202,7 @@ Image devices_picture(const DeviceMeter& meter, std::string_view rumble_line) {
     if (device->buttons() > 0) {
         buttons_section(image, meter, *device, y + 4);
     }
-    const std::string_view keys =
-        "motors: 1 low  2 high  3 both  4 triggers  0 stop";
+    const std::string_view keys = "motors: 1 low  2 high  3 both  4 triggers  0 stop";
     text(image, margin, foot_y, "RUMBLE", light_cyan);
     text(image, margin, foot_y + 12, rumble_line.empty() ? keys : rumble_line,
          rumble_line.empty() ? grey : white);

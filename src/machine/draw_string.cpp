@@ -49,31 +49,31 @@ public:
                 command = upper(s_[pos_++]);
             }
             switch (command) {
-            case 'C': {
-                const int n = required_number(false);
-                colour(n > 15 ? 15 : n);
-                break;
-            }
-            case 'M': {
-                const int x = required_number(true);
-                skip_spaces();
-                if (at_end() || s_[pos_] != ',') {
-                    throw DisplayFault("draw string: M needs x,y");
+                case 'C': {
+                    const int n = required_number(false);
+                    colour(n > 15 ? 15 : n);
+                    break;
                 }
-                ++pos_;
-                const int y = required_number(false);
-                move_to(x, y, blind);
-                break;
-            }
-            case 'U': relative(0, -1, blind); break;
-            case 'D': relative(0, 1, blind); break;
-            case 'L': relative(-1, 0, blind); break;
-            case 'R': relative(1, 0, blind); break;
-            case 'E': relative(1, -1, blind); break;
-            case 'F': relative(1, 1, blind); break;
-            case 'G': relative(-1, 1, blind); break;
-            case 'H': relative(-1, -1, blind); break;
-            default: throw DisplayFault("draw string: unknown command");
+                case 'M': {
+                    const int x = required_number(true);
+                    skip_spaces();
+                    if (at_end() || s_[pos_] != ',') {
+                        throw DisplayFault("draw string: M needs x,y");
+                    }
+                    ++pos_;
+                    const int y = required_number(false);
+                    move_to(x, y, blind);
+                    break;
+                }
+                case 'U': relative(0, -1, blind); break;
+                case 'D': relative(0, 1, blind); break;
+                case 'L': relative(-1, 0, blind); break;
+                case 'R': relative(1, 0, blind); break;
+                case 'E': relative(1, -1, blind); break;
+                case 'F': relative(1, 1, blind); break;
+                case 'G': relative(-1, 1, blind); break;
+                case 'H': relative(-1, -1, blind); break;
+                default: throw DisplayFault("draw string: unknown command");
             }
         }
     }
@@ -81,10 +81,16 @@ public:
 private:
     static bool is_move(char c) {
         switch (c) {
-        case 'M': case 'U': case 'D': case 'L': case 'R': case 'E': case 'F': case 'G': case 'H':
-            return true;
-        default:
-            return false;
+            case 'M':
+            case 'U':
+            case 'D':
+            case 'L':
+            case 'R':
+            case 'E':
+            case 'F':
+            case 'G':
+            case 'H': return true;
+            default: return false;
         }
     }
 

@@ -11,9 +11,7 @@ struct Image {
     int height = 0;
     std::vector<std::uint8_t> pixels;  // colour indices, row by row
 
-    std::uint8_t at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y * width + x)];
-    }
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 }  // namespace axisprobe

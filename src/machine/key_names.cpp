@@ -15,15 +15,20 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {"F1", keys::f1},       {"F2", keys::f2},         {"F3", keys::f3},
-    {"F4", keys::f4},       {"F5", keys::f5},         {"F6", keys::f6},
-    {"F7", keys::f7},       {"F8", keys::f8},         {"F9", keys::f9},
-    {"F10", keys::f10},     {"F11", keys::f11},       {"F12", keys::f12},
-    {"Up", keys::up},       {"Down", keys::down},     {"Left", keys::left},
-    {"Right", keys::right}, {"Home", keys::home},     {"End", keys::end},
-    {"PgUp", keys::page_up}, {"PgDn", keys::page_down}, {"Ins", keys::insert},
-    {"Del", keys::del},     {"Esc", keys::esc},       {"Enter", keys::enter},
-    {"Tab", keys::tab},     {"Backspace", keys::backspace}, {"Space", keys::space},
+    {"F1", keys::f1},        {"F2", keys::f2},
+    {"F3", keys::f3},        {"F4", keys::f4},
+    {"F5", keys::f5},        {"F6", keys::f6},
+    {"F7", keys::f7},        {"F8", keys::f8},
+    {"F9", keys::f9},        {"F10", keys::f10},
+    {"F11", keys::f11},      {"F12", keys::f12},
+    {"Up", keys::up},        {"Down", keys::down},
+    {"Left", keys::left},    {"Right", keys::right},
+    {"Home", keys::home},    {"End", keys::end},
+    {"PgUp", keys::page_up}, {"PgDn", keys::page_down},
+    {"Ins", keys::insert},   {"Del", keys::del},
+    {"Esc", keys::esc},      {"Enter", keys::enter},
+    {"Tab", keys::tab},      {"Backspace", keys::backspace},
+    {"Space", keys::space},
 };
 
 bool printable_ascii(unsigned char code) { return code >= 0x20 && code < 0x7F; }
@@ -48,8 +53,7 @@ std::optional<KeyString> key_from_name(std::string_view name) {
     // One UTF-8 character that code page 437 has above ASCII.
     const char32_t c = take_utf8(inside);
     const std::optional<char> code = cp437_code(c);
-    if (!inside.empty() || c == 0xFFFD || !code ||
-        static_cast<unsigned char>(*code) < 0x80) {
+    if (!inside.empty() || c == 0xFFFD || !code || static_cast<unsigned char>(*code) < 0x80) {
         return std::nullopt;
     }
     return KeyString::character(*code);

@@ -13,13 +13,10 @@ std::uint16_t motor_strength(int percent) {
 MotorPair motor_pair(const RumbleRun& run) {
     const std::uint16_t strength = motor_strength(run.percent);
     switch (run.motor) {
-        case Motor::low:
-            return {strength, 0};
-        case Motor::high:
-            return {0, strength};
+        case Motor::low: return {strength, 0};
+        case Motor::high: return {0, strength};
         case Motor::both:
-        case Motor::triggers:
-            break;
+        case Motor::triggers: break;
     }
     return {strength, strength};
 }
@@ -27,8 +24,8 @@ MotorPair motor_pair(const RumbleRun& run) {
 std::string rumble_words(const RumbleRun& run) {
     static constexpr std::string_view names[] = {"low-frequency motor", "high-frequency motor",
                                                  "both motors", "trigger motors"};
-    return std::string(names[static_cast<int>(run.motor)]) + " at " +
-           std::to_string(run.percent) + " %";
+    return std::string(names[static_cast<int>(run.motor)]) + " at " + std::to_string(run.percent) +
+           " %";
 }
 
 std::vector<RumbleRun> rumble_runs(Motor motor) {
@@ -55,18 +52,12 @@ std::optional<RumbleKey> rumble_key(KeyString key) {
         return std::nullopt;
     }
     switch (key[0]) {
-        case '0':
-            return RumbleKey{};
-        case '1':
-            return RumbleKey{Motor::low};
-        case '2':
-            return RumbleKey{Motor::high};
-        case '3':
-            return RumbleKey{Motor::both};
-        case '4':
-            return RumbleKey{Motor::triggers};
-        default:
-            return std::nullopt;
+        case '0': return RumbleKey{};
+        case '1': return RumbleKey{Motor::low};
+        case '2': return RumbleKey{Motor::high};
+        case '3': return RumbleKey{Motor::both};
+        case '4': return RumbleKey{Motor::triggers};
+        default: return std::nullopt;
     }
 }
 

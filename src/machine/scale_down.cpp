@@ -118,8 +118,8 @@ Region ScaleDown::shown_region(const Region& picture_region) const {
                   beyond(r.bottom(), rows_.from, rows_.to) - top};
 }
 
-void ScaleDown::scale(const std::uint8_t* picture, const Region& shown_region,
-                      std::uint32_t* out, int pitch_pixels) const {
+void ScaleDown::scale(const std::uint8_t* picture, const Region& shown_region, std::uint32_t* out,
+                      int pitch_pixels) const {
     const Region r = intersected(shown_region, Region{0, 0, columns_.to, rows_.to});
     if (r.empty()) {
         return;
@@ -137,11 +137,10 @@ void ScaleDown::scale(const std::uint8_t* picture, const Region& shown_region,
             std::array<std::uint64_t, 3> sum{};
             for (int ky = 0; ky < rows_.count[yi]; ++ky) {
                 const std::uint64_t wy = rows_.weight[yi * y_most + static_cast<std::size_t>(ky)];
-                const std::uint8_t* row =
-                    picture +
-                    static_cast<std::size_t>(rows_.first[yi] + ky) *
-                        static_cast<std::size_t>(columns_.from) +
-                    static_cast<std::size_t>(columns_.first[xi]);
+                const std::uint8_t* row = picture +
+                                          static_cast<std::size_t>(rows_.first[yi] + ky) *
+                                              static_cast<std::size_t>(columns_.from) +
+                                          static_cast<std::size_t>(columns_.first[xi]);
                 for (int kx = 0; kx < columns_.count[xi]; ++kx) {
                     const std::uint64_t w =
                         wy * columns_.weight[xi * x_most + static_cast<std::size_t>(kx)];
@@ -160,8 +159,8 @@ void ScaleDown::scale(const std::uint8_t* picture, const Region& shown_region,
     }
 }
 
-std::vector<std::uint32_t> scaled_down(const std::uint8_t* picture, int from_width,
-                                       int from_height, int to_width, int to_height) {
+std::vector<std::uint32_t> scaled_down(const std::uint8_t* picture, int from_width, int from_height,
+                                       int to_width, int to_height) {
     const ScaleDown scaler(from_width, from_height, to_width, to_height);
     std::vector<std::uint32_t> out(static_cast<std::size_t>(scaler.to_width()) *
                                    static_cast<std::size_t>(scaler.to_height()));

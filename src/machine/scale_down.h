@@ -52,8 +52,8 @@ private:
 };
 
 // The whole picture scaled, to_width x to_height pixels 0xRRGGBB row by row.
-std::vector<std::uint32_t> scaled_down(const std::uint8_t* picture, int from_width,
-                                       int from_height, int to_width, int to_height);
+std::vector<std::uint32_t> scaled_down(const std::uint8_t* picture, int from_width, int from_height,
+                                       int to_width, int to_height);
 
 // A colour channel (0 to 255) in linear light, 0 to 65535, and back, rounded to the
 // nearest channel value: the two conversions the average is made between.

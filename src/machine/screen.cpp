@@ -26,8 +26,8 @@ struct Grid {
 
 // The grids the adapter has.
 constexpr Grid grids[] = {
-    {Mode::text, 40, 50}, {Mode::text, 80, 25}, {Mode::text, 80, 50}, {Mode::text, 40, 25},
-    {Mode::vga16, 80, 30}, {Mode::vga16, 80, 60},
+    {Mode::text, 40, 50}, {Mode::text, 80, 25},  {Mode::text, 80, 50},
+    {Mode::text, 40, 25}, {Mode::vga16, 80, 30}, {Mode::vga16, 80, 60},
 };
 
 bool adapter_has_grid(Mode mode, int columns, int rows) {
@@ -113,9 +113,7 @@ void Screen::clear() {
 
 int Screen::picture_width() const { return mode_ == Mode::vga16 ? width_px : columns_ * glyph_px; }
 
-int Screen::picture_height() const {
-    return mode_ == Mode::vga16 ? height_px : rows_ * glyph_px;
-}
+int Screen::picture_height() const { return mode_ == Mode::vga16 ? height_px : rows_ * glyph_px; }
 
 void Screen::mark(const Region& region) { changes_.add(intersected(region, picture())); }
 
@@ -225,9 +223,7 @@ void Screen::put_char(int row, int column, std::uint8_t ch) {
     }
 }
 
-void Screen::print_number(std::int16_t n, bool end_line) {
-    print_text(format_number(n), end_line);
-}
+void Screen::print_number(std::int16_t n, bool end_line) { print_text(format_number(n), end_line); }
 
 void Screen::print_using(std::string_view picture, double value, bool end_line) {
     print_text(format_using(picture, value), end_line);
@@ -289,8 +285,9 @@ void Screen::plot_line(int x1, int y1, int x2, int y2, int colour) {
     std::int64_t bottom = -1;
     for (std::int64_t i = lo; i <= hi; ++i) {
         const std::int64_t offset =
-            major == 0 ? 0
-                       : static_cast<std::int64_t>((Wide{2} * i * minor + major) / (Wide{2} * major));
+            major == 0
+                ? 0
+                : static_cast<std::int64_t>((Wide{2} * i * minor + major) / (Wide{2} * major));
         const std::int64_t m = major_start + major_step * i;
         const std::int64_t n = minor_start + minor_step * offset;
         if (n < 0 || n >= minor_limit) {
@@ -308,8 +305,8 @@ void Screen::plot_line(int x1, int y1, int x2, int y2, int colour) {
         }
     }
     if (right >= 0) {
-        mark(Region{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
-                    static_cast<int>(bottom - top + 1)});
+        mark(Region{static_cast<int>(left), static_cast<int>(top),
+                    static_cast<int>(right - left + 1), static_cast<int>(bottom - top + 1)});
     }
 }
 

@@ -87,8 +87,7 @@ int check_motors(const axisprobe::live::Options& options) {
     const std::optional<bool> found =
         axisprobe::sdl::run_motor_check(options.device, std::cout, reason);
     if (!found) {
-        std::cerr << "axisprobe: cannot look for joysticks: " << axisprobe::escaped(reason)
-                  << "\n";
+        std::cerr << "axisprobe: cannot look for joysticks: " << axisprobe::escaped(reason) << "\n";
         return status_output_failed;
     }
     if (!*found) {
@@ -120,16 +119,11 @@ int start(const std::vector<std::string>& words) {
     }
     const Options& options = std::get<Options>(parsed);
     switch (options.action) {
-        case Action::help:
-            return print(help_text());
-        case Action::version:
-            return print("axisprobe " AXISPROBE_VERSION "\n");
-        case Action::list:
-            return list_joysticks();
-        case Action::rumble:
-            return check_motors(options);
-        case Action::run:
-            break;
+        case Action::help: return print(help_text());
+        case Action::version: return print("axisprobe " AXISPROBE_VERSION "\n");
+        case Action::list: return list_joysticks();
+        case Action::rumble: return check_motors(options);
+        case Action::run: break;
     }
     // The report's folder is opened and the recording's file made before anything shows,
     // so that a folder of other files or a name already taken is refused without a window.
@@ -141,8 +135,8 @@ int start(const std::vector<std::string>& words) {
     LiveSession* const live_session = session ? &*session : nullptr;
     int status = 0;
 #ifdef AXISPROBE_HAVE_SDL
-    const axisprobe::desktop::WindowRun window{options.device, options.device_asked,
-                                               options.devices_window, live_session, {}, {}};
+    const axisprobe::desktop::WindowRun window{
+        options.device, options.device_asked, options.devices_window, live_session, {}, {}};
     if (const std::optional<int> window_status =
             axisprobe::desktop::run_in_window(window, "axisprobe", std::cerr)) {
         status = *window_status;
@@ -174,7 +168,6 @@ int main(int argc, char** argv) {
         });
     }
 #endif
-    return axisprobe::run_to_the_end("axisprobe", std::cerr, [&] {
-        return start(axisprobe::system::arguments(argc, argv));
-    });
+    return axisprobe::run_to_the_end(
+        "axisprobe", std::cerr, [&] { return start(axisprobe::system::arguments(argc, argv)); });
 }

@@ -143,8 +143,8 @@ std::shared_ptr<const StreamDevice> parse_device(const std::vector<Token>& t) {
         return nullptr;
     }
     constexpr std::array<std::string_view, 10> keys = {
-        "axes", "hats", "buttons", "controller", "guid", "pair", "scale", "axis-names",
-        "button-names", "analogue"};
+        "axes", "hats",  "buttons",    "controller",   "guid",
+        "pair", "scale", "axis-names", "button-names", "analogue"};
     const std::string form =
         "at SECONDS device none | device axes N hats N buttons N controller yes|no guid G "
         "pair X,Y,A,B scale LOW,HIGH axis-names LIST button-names LIST analogue LIST "
@@ -176,11 +176,12 @@ std::shared_ptr<const StreamDevice> parse_device(const std::vector<Token>& t) {
     device->game_controller = value(3) == "yes";
     device->guid = value(4) == "-" ? std::string() : value(4);
     std::vector<std::int64_t> pair;
-    if (!each_of_list(value(5), [&](std::string_view part) {
-            const auto n = parse_int(part, most_controls);
-            pair.push_back(n.value_or(-2));
-            return n.has_value() && *n >= -1;
-        }) ||
+    if (!each_of_list(value(5),
+                      [&](std::string_view part) {
+                          const auto n = parse_int(part, most_controls);
+                          pair.push_back(n.value_or(-2));
+                          return n.has_value() && *n >= -1;
+                      }) ||
         pair.size() != 4 || pair[0] >= axes || pair[1] >= axes || pair[2] >= buttons ||
         pair[3] >= buttons) {
         throw LineError{"pair is the device's X,Y,A,B (-1 for none), not " + in_quotes(value(5))};
@@ -188,11 +189,12 @@ std::shared_ptr<const StreamDevice> parse_device(const std::vector<Token>& t) {
     device->monitor_axes = {static_cast<int>(pair[0]), static_cast<int>(pair[1])};
     device->monitor_buttons = {static_cast<int>(pair[2]), static_cast<int>(pair[3])};
     std::vector<std::int64_t> scale;
-    if (!each_of_list(value(6), [&](std::string_view part) {
-            const auto n = parse_int(part, most_value);
-            scale.push_back(n.value_or(0));
-            return n.has_value();
-        }) ||
+    if (!each_of_list(value(6),
+                      [&](std::string_view part) {
+                          const auto n = parse_int(part, most_value);
+                          scale.push_back(n.value_or(0));
+                          return n.has_value();
+                      }) ||
         scale.size() != 2 || scale[0] >= scale[1]) {
         throw LineError{"scale is LOW,HIGH with LOW below HIGH, not " + in_quotes(value(6))};
     }
@@ -202,9 +204,8 @@ std::shared_ptr<const StreamDevice> parse_device(const std::vector<Token>& t) {
         std::vector<std::string> out;
         const bool fits = each_of_list(value(k), [&](std::string_view part) {
             out.emplace_back(part);
-            return std::all_of(part.begin(), part.end(), [](char c) {
-                return (c >= 'a' && c <= 'z') || is_digit(c);
-            });
+            return std::all_of(part.begin(), part.end(),
+                               [](char c) { return (c >= 'a' && c <= 'z') || is_digit(c); });
         });
         if (!fits || (value(k) != "-" && out.size() != static_cast<std::size_t>(wanted))) {
             throw LineError{std::string(keys[k]) + " are " + std::to_string(wanted) +
@@ -244,17 +245,10 @@ std::vector<ControlChange> parse_controls(const Token& token) {
         }
         ControlChange change;
         switch (part[0]) {
-            case 'a':
-                change.kind = ControlKind::axis;
-                break;
-            case 'b':
-                change.kind = ControlKind::button;
-                break;
-            case 'h':
-                change.kind = ControlKind::hat;
-                break;
-            default:
-                return false;
+            case 'a': change.kind = ControlKind::axis; break;
+            case 'b': change.kind = ControlKind::button; break;
+            case 'h': change.kind = ControlKind::hat; break;
+            default: return false;
         }
         const std::size_t colon = part.find(':');
         const std::size_t slash = part.find('/');
@@ -279,9 +273,10 @@ std::vector<ControlChange> parse_controls(const Token& token) {
         return true;
     });
     if (!fits) {
-        throw LineError{"pad takes its changes as aN:VALUE, hN:BITS, bN:0|1 or bN:0|1/LEVEL "
-                        "joined by commas, not " +
-                        in_quotes(token.text)};
+        throw LineError{
+            "pad takes its changes as aN:VALUE, hN:BITS, bN:0|1 or bN:0|1/LEVEL "
+            "joined by commas, not " +
+            in_quotes(token.text)};
     }
     return changes;
 }
@@ -474,9 +469,10 @@ private:
         } else if (t[2].text == "grid") {
             const std::string& g = t[3].text;
             const auto x = g.find('x');
-            const auto cols = x == std::string::npos ? std::nullopt
-                                                     : parse_uint(g.substr(0, x), 999);
-            const auto rows = x == std::string::npos ? std::nullopt : parse_uint(g.substr(x + 1), 999);
+            const auto cols =
+                x == std::string::npos ? std::nullopt : parse_uint(g.substr(0, x), 999);
+            const auto rows =
+                x == std::string::npos ? std::nullopt : parse_uint(g.substr(x + 1), 999);
             if (!cols || !rows || *cols == 0 || *rows == 0) {
                 throw LineError{"a grid is COLUMNSxROWS such as 40x50, not " + in_quotes(g)};
             }
@@ -526,7 +522,8 @@ private:
             event.what = std::move(keys);
         } else if (what == "axis") {
             if (t.size() < 5) {
-                throw LineError{"incomplete line: expected at SECONDS axis x|y COUNT|seq ...|silent"};
+                throw LineError{
+                    "incomplete line: expected at SECONDS axis x|y COUNT|seq ...|silent"};
             }
             AxisEvent axis;
             axis.axis = parse_axis(t[3]);
@@ -609,8 +606,8 @@ private:
 std::optional<std::int64_t> parse_time_us(std::string_view text) {
     const auto dot = text.find('.');
     const std::string_view whole = text.substr(0, dot);
-    const std::string_view frac = dot == std::string_view::npos ? std::string_view{}
-                                                                : text.substr(dot + 1);
+    const std::string_view frac =
+        dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
     if (whole.empty() || whole.size() > max_whole_second_digits ||
         (dot != std::string_view::npos && (frac.empty() || frac.size() > 6))) {
         return std::nullopt;
@@ -689,8 +686,8 @@ std::variant<Scenario, ScenarioError> parse_scenario(std::string_view text,
     // An event after the end would never happen; the first in file order is named.
     for (const Event& event : scenario.events) {
         if (event.time_us > scenario.end_us) {
-            return ScenarioError{shown_name + ":" + std::to_string(event.line) +
-                                 ": the event at " + short_time_text(event.time_us) +
+            return ScenarioError{shown_name + ":" + std::to_string(event.line) + ": the event at " +
+                                 short_time_text(event.time_us) +
                                  " comes after the end of the run at " +
                                  short_time_text(scenario.end_us) + " (line " +
                                  std::to_string(parser.end_line()) + ")"};

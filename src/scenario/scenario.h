@@ -85,7 +85,7 @@ public:
 private:
     std::unique_ptr<std::vector<std::int16_t>> many_;  // two counts or more
     std::size_t size_ = 0;
-    std::int16_t one_ = 0;                             // the only count
+    std::int16_t one_ = 0;  // the only count
 };
 
 struct AxisEvent {

@@ -14,9 +14,7 @@ namespace {
 constexpr std::int64_t second_us = 1'000'000;
 constexpr std::int64_t hundredth_us = 10'000;
 
-bool printable_ascii(KeyString key) {
-    return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
-}
+bool printable_ascii(KeyString key) { return key.size() == 1 && key[0] >= ' ' && key[0] <= '~'; }
 
 }  // namespace
 
@@ -41,9 +39,8 @@ std::string clock_text(std::int64_t day_us) {
     const std::int64_t seconds = hundredths / 100;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld.%02lld",
-                  static_cast<long long>(seconds / 3600),
-                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
-                  static_cast<long long>(hundredths % 100));
+                  static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+                  static_cast<long long>(seconds % 60), static_cast<long long>(hundredths % 100));
     return buf;
 }
 
@@ -166,17 +163,15 @@ std::string device_what(const StreamDevice* device) {
     if (device == nullptr) {
         return "device none";
     }
-    std::string what = "device axes " + std::to_string(device->axes()) + " hats " +
-                       std::to_string(device->hats) + " buttons " +
-                       std::to_string(device->buttons()) + " controller " +
-                       (device->game_controller ? "yes" : "no") + " guid " +
-                       (device->guid.empty() ? std::string("-") : device->guid) + " pair " +
-                       std::to_string(device->monitor_axes[0]) + ',' +
-                       std::to_string(device->monitor_axes[1]) + ',' +
-                       std::to_string(device->monitor_buttons[0]) + ',' +
-                       std::to_string(device->monitor_buttons[1]) + " scale " +
-                       std::to_string(device->axis_low) + ',' + std::to_string(device->axis_high) +
-                       " axis-names ";
+    std::string what =
+        "device axes " + std::to_string(device->axes()) + " hats " + std::to_string(device->hats) +
+        " buttons " + std::to_string(device->buttons()) + " controller " +
+        (device->game_controller ? "yes" : "no") + " guid " +
+        (device->guid.empty() ? std::string("-") : device->guid) + " pair " +
+        std::to_string(device->monitor_axes[0]) + ',' + std::to_string(device->monitor_axes[1]) +
+        ',' + std::to_string(device->monitor_buttons[0]) + ',' +
+        std::to_string(device->monitor_buttons[1]) + " scale " + std::to_string(device->axis_low) +
+        ',' + std::to_string(device->axis_high) + " axis-names ";
     append_list(what, device->axis_names);
     what += " button-names ";
     append_list(what, device->button_names);

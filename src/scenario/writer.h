@@ -26,7 +26,7 @@ std::string clock_text(std::int64_t day_us);
 std::string clock_line(std::int64_t day_us);                    // clock HH:MM:SS.hh
 std::string cost_line(std::string_view call, std::int64_t us);  // cost CALL US
 std::string refusal_line(const Refusal& refusal);  // display refuse grid CxR | mode MODE
-std::string end_line(std::int64_t t_us);                        // end T
+std::string end_line(std::int64_t t_us);           // end T
 std::string event_line(std::int64_t t_us, std::string_view what);  // at T WHAT
 
 // What an event line says.

@@ -27,7 +27,7 @@ struct Calls {
 };
 
 struct Start {
-    bool attached = false;        // the parent's console was taken
+    bool attached = false;          // the parent's console was taken
     unsigned code_page_before = 0;  // the console's code page to give back at the end, or 0
     // Whether what goes to standard error reaches anyone: a console, or a file or pipe the
     // caller gave. A windowed program started from Explorer has neither.

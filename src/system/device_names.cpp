@@ -44,7 +44,7 @@ bool is_windows_device_name(std::string_view path) {
     while (!name.empty() && name.back() == ' ') {
         name.remove_suffix(1);
     }
-    static constexpr std::array<std::string_view, 6> plain = {"con", "prn",   "aux",
+    static constexpr std::array<std::string_view, 6> plain = {"con", "prn",    "aux",
                                                               "nul", "conin$", "conout$"};
     for (const std::string_view device : plain) {
         if (same_letters(name, device)) {

@@ -183,8 +183,7 @@ int list_folder(const Folder& folder, std::vector<std::string>& names) {
 
 bool holds_plain_file(const Folder& folder, const std::string& name) {
     struct stat st {};
-    return ::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(st.st_mode);
+    return ::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
 
 Opened create_in(const Folder& folder, const std::string& name) {

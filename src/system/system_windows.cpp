@@ -30,8 +30,7 @@ int errno_of(unsigned long error) {
         case ERROR_INVALID_DRIVE:
         case ERROR_BAD_NETPATH:
         case ERROR_BAD_NET_NAME:
-        case ERROR_DELETE_PENDING:
-            return ENOENT;
+        case ERROR_DELETE_PENDING: return ENOENT;
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
@@ -39,84 +38,51 @@ int errno_of(unsigned long error) {
         case ERROR_CANT_ACCESS_FILE:
         case ERROR_PRIVILEGE_NOT_HELD:
         case ERROR_INVALID_ACCESS:
-        case ERROR_CURRENT_DIRECTORY:
-            return EACCES;
-        case ERROR_WRITE_PROTECT:
-            return EROFS;
+        case ERROR_CURRENT_DIRECTORY: return EACCES;
+        case ERROR_WRITE_PROTECT: return EROFS;
         case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS:
-            return EEXIST;
+        case ERROR_ALREADY_EXISTS: return EEXIST;
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return ENOSPC;
-        case ERROR_FILE_TOO_LARGE:
-            return EFBIG;
+        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_FILE_TOO_LARGE: return EFBIG;
         case ERROR_INVALID_NAME:
         case ERROR_BAD_PATHNAME:
-        case ERROR_DIRECTORY:
-            return EINVAL;
-        case ERROR_FILENAME_EXCED_RANGE:
-            return ENAMETOOLONG;
+        case ERROR_DIRECTORY: return EINVAL;
+        case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
         case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY:
-            return ENOMEM;
-        case ERROR_INVALID_HANDLE:
-            return EBADF;
-        case ERROR_TOO_MANY_OPEN_FILES:
-            return EMFILE;
-        case ERROR_DIR_NOT_EMPTY:
-            return ENOTEMPTY;
-        case ERROR_NOT_SAME_DEVICE:
-            return EXDEV;
+        case ERROR_OUTOFMEMORY: return ENOMEM;
+        case ERROR_INVALID_HANDLE: return EBADF;
+        case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
+        case ERROR_DIR_NOT_EMPTY: return ENOTEMPTY;
+        case ERROR_NOT_SAME_DEVICE: return EXDEV;
         case ERROR_BROKEN_PIPE:
-        case ERROR_NO_DATA:
-            return EPIPE;
-        default:
-            return EIO;
+        case ERROR_NO_DATA: return EPIPE;
+        default: return EIO;
     }
 }
 
 std::string error_text(int error) {
     // Windows' own words for each failure, as its programs say them.
     switch (error) {
-        case ENOENT:
-            return "the system cannot find the file or folder";
-        case EACCES:
-            return "access is denied";
-        case EROFS:
-            return "the media is write protected";
-        case EEXIST:
-            return "the file exists";
-        case ENOSPC:
-            return "there is not enough space on the disk";
-        case EFBIG:
-            return "the file size exceeds the limit allowed";
-        case EINVAL:
-            return "the file name, folder name or volume label syntax is incorrect";
-        case ENAMETOOLONG:
-            return "the file name or extension is too long";
-        case ENOMEM:
-            return "not enough memory is available";
-        case EBADF:
-            return "the handle is invalid";
-        case EMFILE:
-            return "the system cannot open the file: too many files are open";
-        case ENOTEMPTY:
-            return "the folder is not empty";
-        case EXDEV:
-            return "the system cannot move the file to a different disk drive";
-        case EPIPE:
-            return "the pipe has been ended";
-        case EISDIR:
-            return "it is a folder";
-        case ENOTDIR:
-            return "it is not a folder";
-        case EILSEQ:
-            return "the name is not valid UTF-8";
-        case EIO:
-            return "the request could not be performed because of an I/O device error";
-        default:
-            return std::strerror(error);
+        case ENOENT: return "the system cannot find the file or folder";
+        case EACCES: return "access is denied";
+        case EROFS: return "the media is write protected";
+        case EEXIST: return "the file exists";
+        case ENOSPC: return "there is not enough space on the disk";
+        case EFBIG: return "the file size exceeds the limit allowed";
+        case EINVAL: return "the file name, folder name or volume label syntax is incorrect";
+        case ENAMETOOLONG: return "the file name or extension is too long";
+        case ENOMEM: return "not enough memory is available";
+        case EBADF: return "the handle is invalid";
+        case EMFILE: return "the system cannot open the file: too many files are open";
+        case ENOTEMPTY: return "the folder is not empty";
+        case EXDEV: return "the system cannot move the file to a different disk drive";
+        case EPIPE: return "the pipe has been ended";
+        case EISDIR: return "it is a folder";
+        case ENOTDIR: return "it is not a folder";
+        case EILSEQ: return "the name is not valid UTF-8";
+        case EIO: return "the request could not be performed because of an I/O device error";
+        default: return std::strerror(error);
     }
 }
 
@@ -218,8 +184,7 @@ void start_program(Console console) {
     calls.given = [&](Stream stream) { return given(handle(stream)); };
     calls.attach_to_parent = [] { return AttachConsole(ATTACH_PARENT_PROCESS) != 0; };
     calls.reopen_on_console = [](Stream stream) {
-        return std::freopen("CONOUT$", "w", stream == Stream::output ? stdout : stderr) !=
-               nullptr;
+        return std::freopen("CONOUT$", "w", stream == Stream::output ? stdout : stderr) != nullptr;
     };
     calls.is_console = [&](Stream stream) { return is_console(GetStdHandle(handle(stream))); };
     calls.output_code_page = [] { return static_cast<unsigned>(GetConsoleOutputCP()); };
@@ -281,10 +246,9 @@ Opened create_new_file(const std::string& path) {
     }
     // CREATE_NEW refuses any existing name without following it; readers, and a move or
     // delete (which the recorder notices), are let in, as on POSIX.
-    const HANDLE handle =
-        CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                    nullptr);
+    const HANDLE handle = CreateFileW(
+        name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+        CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A folder of that name is refused as taken, as on POSIX.
@@ -479,8 +443,8 @@ int open_folder(const std::string& path, Folder& folder) {
     }
     // Without FILE_SHARE_DELETE: the folder can be neither moved nor removed while held.
     const HANDLE handle =
-        CreateFileW(full.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        CreateFileW(full.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return errno_of(GetLastError());
     }
@@ -517,8 +481,9 @@ int check_writable(const Folder& folder) {
                       probe)) {
         return EILSEQ;
     }
-    const HANDLE handle = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const HANDLE handle =
+        CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return errno_of(GetLastError());
     }
@@ -556,8 +521,8 @@ bool holds_plain_file(const Folder& folder, const std::string& name) {
     }
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
-                          FILE_ATTRIBUTE_DEVICE)) == 0;
+           (attributes &
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
 Opened create_in(const Folder& folder, const std::string& name) {
@@ -598,9 +563,9 @@ Opened lock_in(const Folder& folder, const std::string& name) {
     if (!long_name_in(folder, name, wide)) {
         return {-1, EILSEQ};
     }
-    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle = CreateFileW(
+        wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return {-1, errno_of(GetLastError())};
     }

@@ -17,8 +17,8 @@
 namespace axisprobe {
 namespace {
 
-using harness::RunResult;
 using harness::run_scenario_text;
+using harness::RunResult;
 using testing::logged_names;
 using testing::ScreenText;
 using testing::snapshot;
@@ -28,10 +28,10 @@ TEST(NullFromRange, HalfTheRangeBelow256RoundedToEven) {
         std::int16_t range;
         std::int16_t null_value;
     } cases[] = {
-        {255, 128}, {201, 156}, {203, 154}, {0, 256}, {509, 2},
-        {1, 256},  // 0.5 goes to the even 0
-        {3, 254},  // 1.5 goes to the even 2
-        {275, 118}, {100, 206}, {99, 206}, {256, 128},
+        {255, 128}, {201, 156}, {203, 154}, {0, 256},
+        {509, 2},   {1, 256},  // 0.5 goes to the even 0
+        {3, 254},              // 1.5 goes to the even 2
+        {275, 118}, {100, 206}, {99, 206},  {256, 128},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(null_from_range(c.range), c.null_value) << "range " << c.range;
@@ -59,8 +59,7 @@ std::string driven(const Stick& s, const Confirm& confirm) {
     auto at = [](const std::string& t, const std::string& what) {
         return "at " + t + " " + what + "\n";
     };
-    return std::string(testing::past_title) +
-           at("0.5", "axis x " + std::to_string(s.x_centre)) +
+    return std::string(testing::past_title) + at("0.5", "axis x " + std::to_string(s.x_centre)) +
            at("0.5", "axis y " + std::to_string(s.y_centre)) + at("1", "key F2") +
            at("1.4", "snap step1") + confirm("1.5", 0) +
            at("1.8", "axis y " + std::to_string(s.forward)) + at("1.9", "snap step2") +
@@ -118,14 +117,14 @@ TEST(Calibration, FiveStepsWithTheirPromptsColoursAndTones) {
     } steps[] = {
         {"step1", "LEAVE THE JOYSTICK IN THE MIDDLE POSITON.",
          "PRESS THE 'A' FIRE BUTTON TO CONTINUE", 'b', ' '},
-        {"step2", "PLACE THE JOYSTICK HANDLE ALL THE FORWARD", "PRESS THE 'A' FIRE BUTTON ...",
-         'e', 'c'},
+        {"step2", "PLACE THE JOYSTICK HANDLE ALL THE FORWARD", "PRESS THE 'A' FIRE BUTTON ...", 'e',
+         'c'},
         {"step3", "PLACE THE JOYSTICK HANDLE ALL THE WAY BACK", "PRESS THE 'B' FIRE BUTTON ...",
          'c', 'e'},
-        {"step4", "PLACE THE JOYSTICK HANDLE TO THE EXTREME LEFT",
-         "PRESS THE 'A' FIRE BUTTON ...", 'e', 'c'},
-        {"step5", "PLACE THE JOYSTICK HANDLE TO THE EXTREME RIGHT",
-         "PRESS THE 'B' FIRE BUTTON ...", 'c', 'e'},
+        {"step4", "PLACE THE JOYSTICK HANDLE TO THE EXTREME LEFT", "PRESS THE 'A' FIRE BUTTON ...",
+         'e', 'c'},
+        {"step5", "PLACE THE JOYSTICK HANDLE TO THE EXTREME RIGHT", "PRESS THE 'B' FIRE BUTTON ...",
+         'c', 'e'},
     };
     for (const auto& st : steps) {
         SCOPED_TRACE(st.snap);
@@ -239,29 +238,29 @@ std::string scenario(const std::string& events) {
 
 TEST(Calibration, ButtonsConfirmWithTheCountSeenBeforeThePress) {
     // Step 1 by key: a press of A there would still be held when step 2 begins.
-    const RunResult r = run_scenario_text(scenario(
-        "at 1 key F2\n"
-        "at 1.5 key Enter\n"
-        "at 1.8 axis y 10\n"
-        "at 2 button a down\n"
-        "at 2.05 axis y 60\n"  // moved while the button is held: too late to count
-        "at 2.1 button a up\n"
-        "at 2.3 axis y 213\n"
-        "at 2.5 button b down\n"
-        "at 2.6 button b up\n"
-        "at 2.8 axis x 20\n"
-        "at 3 button a down\n"
-        "at 3.1 button a up\n"
-        "at 3.3 axis x 221\n"
-        "at 3.5 button b down\n"
-        "at 3.55 axis x 0\n"
-        "at 3.6 button b up\n"
-        "at 4 snap summary\n"
-        "at 4.2 axis x 255\n"
-        "at 4.2 axis y 255\n"
-        "at 4.5 key Enter\n"
-        "at 5 snap monitor\n"
-        "end 5.1\n"));
+    const RunResult r = run_scenario_text(
+        scenario("at 1 key F2\n"
+                 "at 1.5 key Enter\n"
+                 "at 1.8 axis y 10\n"
+                 "at 2 button a down\n"
+                 "at 2.05 axis y 60\n"  // moved while the button is held: too late to count
+                 "at 2.1 button a up\n"
+                 "at 2.3 axis y 213\n"
+                 "at 2.5 button b down\n"
+                 "at 2.6 button b up\n"
+                 "at 2.8 axis x 20\n"
+                 "at 3 button a down\n"
+                 "at 3.1 button a up\n"
+                 "at 3.3 axis x 221\n"
+                 "at 3.5 button b down\n"
+                 "at 3.55 axis x 0\n"
+                 "at 3.6 button b up\n"
+                 "at 4 snap summary\n"
+                 "at 4.2 axis x 255\n"
+                 "at 4.2 axis y 255\n"
+                 "at 4.5 key Enter\n"
+                 "at 5 snap monitor\n"
+                 "end 5.1\n"));
     const ScreenText summary(snapshot(r, "summary"));
     EXPECT_EQ(summary.text(43, 1, 38), "THE X AXIS HAS A DYNAMIC RANGE OF 201 ");
     EXPECT_EQ(summary.text(45, 1, 38), "THE Y AXIS HAS A DYNAMIC RANGE OF 203 ");
@@ -288,8 +287,8 @@ TEST(Calibration, ButtonPressesAsAPersonMakesThemGiveTheKeyDrivenResult) {
                 run_scenario_text(driven(stick, [&](const std::string& t, int k) {
                     const std::string button = std::string("button ") + buttons[k];
                     const double up = std::stod(t) + press_ms / 1000.0;
-                    return "at " + t + " " + button + " down\nat " + std::to_string(up) +
-                           " " + button + " up\n";
+                    return "at " + t + " " + button + " down\nat " + std::to_string(up) + " " +
+                           button + " up\n";
                 }));
             const ScreenText got(snapshot(presses, "summary"));
             for (int row = 38; row <= 53; ++row) {  // warnings, ranges and the note
@@ -309,23 +308,23 @@ TEST(Calibration, ButtonPressesAsAPersonMakesThemGiveTheKeyDrivenResult) {
 TEST(Calibration, AButtonHeldAsAStepBeginsEndsItOnlyWhenPressedAgain) {
     // A, pressed to end step 1, is held on into step 2: step 2 samples on, sees it
     // released, and ends at the next press with the forward reading of that moment.
-    const RunResult r = run_scenario_text(scenario(
-        "at 1 key F2\n"
-        "at 1.5 button a down\n"
-        "at 1.55 axis y 10\n"
-        "at 1.6 snap held\n"
-        "at 1.7 button a up\n"
-        "at 1.8 snap released\n"
-        "at 2 button a down\n"
-        "at 2.1 button a up\n"
-        "at 2.3 axis y 213\n"
-        "at 2.5 key Enter\n"
-        "at 2.8 axis x 20\n"
-        "at 3 key Enter\n"
-        "at 3.3 axis x 221\n"
-        "at 3.5 key Enter\n"
-        "at 4 snap summary\n"
-        "end 4.1\n"));
+    const RunResult r =
+        run_scenario_text(scenario("at 1 key F2\n"
+                                   "at 1.5 button a down\n"
+                                   "at 1.55 axis y 10\n"
+                                   "at 1.6 snap held\n"
+                                   "at 1.7 button a up\n"
+                                   "at 1.8 snap released\n"
+                                   "at 2 button a down\n"
+                                   "at 2.1 button a up\n"
+                                   "at 2.3 axis y 213\n"
+                                   "at 2.5 key Enter\n"
+                                   "at 2.8 axis x 20\n"
+                                   "at 3 key Enter\n"
+                                   "at 3.3 axis x 221\n"
+                                   "at 3.5 key Enter\n"
+                                   "at 4 snap summary\n"
+                                   "end 4.1\n"));
     const std::string step2 = "PLACE THE JOYSTICK HANDLE ALL THE FORWARD";
     EXPECT_EQ(ScreenText(snapshot(r, "held")).text(40, 5, 41), step2);
     EXPECT_EQ(ScreenText(snapshot(r, "released")).text(40, 5, 41), step2);
@@ -342,37 +341,37 @@ TEST(Calibration, AKeyStillEndsAStepWhoseButtonIsHeld) {
     // The second run of a session: B, held since step 2, does not end step 3, which
     // samples on; a key ends it while B is still held, with the back reading of that
     // moment (not the 213 of the run before, nor a reading left unsampled).
-    const RunResult r = run_scenario_text(scenario(
-        "at 1 key F2\n"
-        "at 1.5 key Enter\n"
-        "at 1.8 axis y 10\n"
-        "at 2 key Enter\n"
-        "at 2.3 axis y 213\n"
-        "at 2.5 key Enter\n"
-        "at 2.8 axis x 20\n"
-        "at 3 key Enter\n"
-        "at 3.3 axis x 221\n"
-        "at 3.5 key Enter\n"
-        "at 4 snap first\n"
-        "at 4.2 axis y 128\n"
-        "at 4.2 axis x 128\n"
-        "at 4.5 key Enter\n"
-        "at 5 key F2\n"
-        "at 5.5 key Enter\n"
-        "at 5.8 axis y 10\n"
-        "at 5.9 button b down\n"
-        "at 6 key Enter\n"
-        "at 6.1 snap step3\n"
-        "at 6.2 axis y 200\n"
-        "at 6.3 key Enter\n"
-        "at 6.35 snap step4\n"
-        "at 6.4 button b up\n"
-        "at 6.45 axis x 20\n"
-        "at 6.5 key Enter\n"
-        "at 6.8 axis x 221\n"
-        "at 7 key Enter\n"
-        "at 7.5 snap second\n"
-        "end 7.6\n"));
+    const RunResult r =
+        run_scenario_text(scenario("at 1 key F2\n"
+                                   "at 1.5 key Enter\n"
+                                   "at 1.8 axis y 10\n"
+                                   "at 2 key Enter\n"
+                                   "at 2.3 axis y 213\n"
+                                   "at 2.5 key Enter\n"
+                                   "at 2.8 axis x 20\n"
+                                   "at 3 key Enter\n"
+                                   "at 3.3 axis x 221\n"
+                                   "at 3.5 key Enter\n"
+                                   "at 4 snap first\n"
+                                   "at 4.2 axis y 128\n"
+                                   "at 4.2 axis x 128\n"
+                                   "at 4.5 key Enter\n"
+                                   "at 5 key F2\n"
+                                   "at 5.5 key Enter\n"
+                                   "at 5.8 axis y 10\n"
+                                   "at 5.9 button b down\n"
+                                   "at 6 key Enter\n"
+                                   "at 6.1 snap step3\n"
+                                   "at 6.2 axis y 200\n"
+                                   "at 6.3 key Enter\n"
+                                   "at 6.35 snap step4\n"
+                                   "at 6.4 button b up\n"
+                                   "at 6.45 axis x 20\n"
+                                   "at 6.5 key Enter\n"
+                                   "at 6.8 axis x 221\n"
+                                   "at 7 key Enter\n"
+                                   "at 7.5 snap second\n"
+                                   "end 7.6\n"));
     EXPECT_EQ(ScreenText(snapshot(r, "first")).text(45, 1, 38),
               "THE Y AXIS HAS A DYNAMIC RANGE OF 203 ");
     EXPECT_EQ(ScreenText(snapshot(r, "step3")).text(40, 5, 42),
@@ -385,11 +384,11 @@ TEST(Calibration, AKeyStillEndsAStepWhoseButtonIsHeld) {
 }
 
 TEST(Calibration, KeysTypedAheadEndTheFollowingWaitsOneEach) {
-    const RunResult three = run_scenario_text(scenario(
-        "at 1 key F2\n"
-        "at 1.5 key Enter 'a' Down\n"
-        "at 2 snap waiting\n"
-        "end 2.1\n"));
+    const RunResult three =
+        run_scenario_text(scenario("at 1 key F2\n"
+                                   "at 1.5 key Enter 'a' Down\n"
+                                   "at 2 snap waiting\n"
+                                   "end 2.1\n"));
     EXPECT_EQ(logged_names(three, {"tone"}),
               (std::vector<std::string>{"tone 350 1", "tone 350 1", "tone 400 1"}));
     EXPECT_EQ(ScreenText(snapshot(three, "waiting")).text(40, 5, 45),
@@ -397,11 +396,11 @@ TEST(Calibration, KeysTypedAheadEndTheFollowingWaitsOneEach) {
 
     // Six keys end all five waits and the summary; F1 and Esc among them quit nothing.
     // The stick never moved: both ranges are 0, both warned of, both nulls 256.
-    const RunResult six = run_scenario_text(scenario(
-        "at 1 key F2\n"
-        "at 1.5 key F1 Esc Space Up F5 Enter\n"
-        "at 3 snap monitor\n"
-        "end 3.1\n"));
+    const RunResult six =
+        run_scenario_text(scenario("at 1 key F2\n"
+                                   "at 1.5 key F1 Esc Space Up F5 Enter\n"
+                                   "at 3 snap monitor\n"
+                                   "end 3.1\n"));
     EXPECT_EQ(six.exit_status, 3) << "the program is still running";
     EXPECT_EQ(logged_names(six, {"tone", "beep"}),
               (std::vector<std::string>{"tone 350 1", "tone 350 1", "tone 400 1", "tone 350 1",

@@ -97,8 +97,8 @@ protected:
     // The tool's exit status; its standard error in err_.
     int run(const std::string& args) {
         const fs::path err = dir_ / "stderr";
-        const int status = std::system((std::string(AXISPROBE_REPLAY) + " " + args + " 2> " +
-                                        err.string()).c_str());
+        const int status = std::system(
+            (std::string(AXISPROBE_REPLAY) + " " + args + " 2> " + err.string()).c_str());
         err_ = read(err);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -179,7 +179,8 @@ TEST_F(CompareRun, AReportAgainstItsRecordingIsTheSameAndStays) {
     EXPECT_FALSE(c["verdicts"].items.empty());
     EXPECT_EQ(c["same"].text,
               std::to_string(c["figures"].items.size() + c["verdicts"].items.size()));
-    for (const char* kept : {"report.json", "report.txt", "report.png", "final.txt", "events.log"}) {
+    for (const char* kept :
+         {"report.json", "report.txt", "report.png", "final.txt", "events.log"}) {
         EXPECT_TRUE(fs::exists(worn / kept)) << kept;
     }
 }

@@ -42,25 +42,28 @@ TEST(JsonReader, ReadsValuesAndSaysWhereATextIsNotOne) {
             EXPECT_EQ(reader.error().why, c.why) << c.text;
         }
     }
-    const Json j = *JsonReader(R"({"b": {"c": "x\"\\\/\u00e9\ud83d\ude00"}, "a": 1, "a": 2})").read();
+    const Json j =
+        *JsonReader(R"({"b": {"c": "x\"\\\/\u00e9\ud83d\ude00"}, "a": 1, "a": 2})").read();
     EXPECT_EQ(j["b"]["c"].text, "x\"\\/\xc3\xa9\xf0\x9f\x98\x80");
     EXPECT_TRUE(j.duplicate_key);
     EXPECT_EQ(j["a"].text, "2");
     EXPECT_TRUE(j["nothing"]["deeper"].missing());
     // Written back in the file's order, its string escaped again.
-    EXPECT_EQ(json_text(j), R"({"b": {"c": "x\"\\/)" "\xc3\xa9\xf0\x9f\x98\x80" R"("}, "a": 2})");
+    EXPECT_EQ(json_text(j), R"({"b": {"c": "x\"\\/)"
+                            "\xc3\xa9\xf0\x9f\x98\x80"
+                            R"("}, "a": 2})");
 }
 
 // A report of today's shape with some of its figures given.
 std::string report(const std::string& x_rest, const std::string& gaps, int bounces,
                    const std::string& extra = "") {
     return R"({"duration_s": 30.00, "passes": 1000, "passes_per_second": 600.00,
-  "axes": {"x": {"min": 0, "max": 255, "range": 255, "gaps": )" + gaps + R"(, "rest": )" +
-           x_rest + R"(},
+  "axes": {"x": {"min": 0, "max": 255, "range": 255, "gaps": )" +
+           gaps + R"(, "rest": )" + x_rest + R"(},
            "y": {"min": 3, "max": 250, "range": 247, "gaps": [], "rest": null}},
   "coverage_percent": 90.00, "circularity": {"error_percent": 4.00, "sectors": 36},
-  "buttons": {"a": {"presses": 5, "bounces": )" + std::to_string(bounces) +
-           R"(, "shortest_ms": 80.00}})" + extra + "}";
+  "buttons": {"a": {"presses": 5, "bounces": )" +
+           std::to_string(bounces) + R"(, "shortest_ms": 80.00}})" + extra + "}";
 }
 
 Report read(const std::string& name, const std::string& text) {
@@ -95,12 +98,12 @@ TEST(Comparison, EachFigureIsJudgedByItsWayAndTheUnknownAreNot) {
         {"X never read", "13", "2", Change::better},
         {"X rest", "131.00", "128.00", Change::better},  // nearer the middle
         {"X noise", "4", "1", Change::better},
-        {"X drift", "3.00", "3.30", Change::same},       // within half a count
-        {"X rests", "3", "4", Change::changed},          // no way is better
+        {"X drift", "3.00", "3.30", Change::same},  // within half a count
+        {"X rests", "3", "4", Change::changed},     // no way is better
         {"X range", "255", "255", Change::same},
         {"button A bounces", "3", "0", Change::better},
         {"axes.y.rest", "null", "null", Change::same},  // no rest on either: one line
-        {"wiper_ohms", "12", "9", Change::changed},      // unknown: unjudged
+        {"wiper_ohms", "12", "9", Change::changed},     // unknown: unjudged
         {"mood", "\"grim\"", "\"grim\"", Change::same},
         {"fresh", std::nullopt, "1", Change::added},
     };
@@ -126,9 +129,9 @@ TEST(Comparison, EachFigureIsJudgedByItsWayAndTheUnknownAreNot) {
 }
 
 TEST(Comparison, AReportAgainstItselfIsTheSameThroughout) {
-    const std::string text = report(R"({"centre": 131.00, "noise": 4, "drift": 3.00, "periods": 3})",
-                                    "[[118, 124]]", 3,
-                                    R"(, "verdicts": [{"level": "fault", "code": "gap_worn", "axis": "x", "button": null, "text": "counts 118 to 124"}])");
+    const std::string text = report(
+        R"({"centre": 131.00, "noise": 4, "drift": 3.00, "periods": 3})", "[[118, 124]]", 3,
+        R"(, "verdicts": [{"level": "fault", "code": "gap_worn", "axis": "x", "button": null, "text": "counts 118 to 124"}])");
     const Comparison c = compare(read("a", text), read("b", text));
     EXPECT_EQ(c.count(Change::same), static_cast<int>(c.figures.size() + c.verdicts.size()));
     EXPECT_EQ(c.verdicts.size(), 1u);
@@ -143,13 +146,13 @@ TEST(Comparison, VerdictsAreMatchedByCodeAxisAndButton) {
     const auto v = [](const std::string& level, const std::string& code, const std::string& axis,
                       const std::string& text) {
         return R"({"level": ")" + level + R"(", "code": ")" + code + R"(", "axis": )" +
-               (axis.empty() ? std::string("null") : "\"" + axis + "\"") + R"(, "text": ")" +
-               text + R"("})";
+               (axis.empty() ? std::string("null") : "\"" + axis + "\"") + R"(, "text": ")" + text +
+               R"("})";
     };
-    const Report before = read("before", with(v("fault", "gap_worn", "x", "counts 118 to 124") + "," +
-                                              v("fault", "gap_worn", "y", "counts 9 to 12") + "," +
-                                              v("note", "off_centre", "x", "set the nulls") + "," +
-                                              v("fine", "round", "", "a round gate")));
+    const Report before = read("before", with(v("fault", "gap_worn", "x", "counts 118 to 124") +
+                                              "," + v("fault", "gap_worn", "y", "counts 9 to 12") +
+                                              "," + v("note", "off_centre", "x", "set the nulls") +
+                                              "," + v("fine", "round", "", "a round gate")));
     const Report after = read("after", with(v("fine", "gap_worn", "x", "none") + "," +
                                             v("fault", "gap_worn", "y", "counts 9 to 13") + "," +
                                             v("fault", "spikes", "x", "12 spikes") + "," +
@@ -159,11 +162,10 @@ TEST(Comparison, VerdictsAreMatchedByCodeAxisAndButton) {
         std::string label;
         Change change;
     } cases[] = {
-        {"X gap_worn", Change::better},    // fault to fine
-        {"Y gap_worn", Change::changed},   // still a fault, other words
-        {"X spikes", Change::worse},       // a new fault
-        {"round", Change::same},
-        {"X off_centre", Change::better},  // a note gone
+        {"X gap_worn", Change::better},   // fault to fine
+        {"Y gap_worn", Change::changed},  // still a fault, other words
+        {"X spikes", Change::worse},      // a new fault
+        {"round", Change::same},         {"X off_centre", Change::better},  // a note gone
     };
     ASSERT_EQ(c.verdicts.size(), std::size(cases));
     for (std::size_t i = 0; i < c.verdicts.size(); ++i) {

@@ -30,8 +30,7 @@ std::optional<Rgba> read_rgba(const char* path) {
         return std::nullopt;
     }
     image.format = PNG_FORMAT_RGBA;
-    Rgba picture{image.width, image.height,
-                 std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
+    Rgba picture{image.width, image.height, std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
     if (png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) == 0) {
         std::fprintf(stderr, "picture-diff: %s: %s\n", path, image.message);
         png_image_free(&image);

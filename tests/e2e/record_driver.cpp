@@ -67,8 +67,7 @@ public:
         std::optional<std::int16_t>& last = downs_[static_cast<std::size_t>(button)];
         if (last != down) {
             last = down;
-            tell(std::string("down ") + (button == Button::a ? "a " : "b ") +
-                 std::to_string(down));
+            tell(std::string("down ") + (button == Button::a ? "a " : "b ") + std::to_string(down));
         }
         return down;
     }

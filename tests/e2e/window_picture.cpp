@@ -181,7 +181,8 @@ bool write_png(const std::string& path, const IndexedPicture& picture) {
 bool write_png(const std::string& path, const RgbPicture& picture) {
     IndexedPicture indexed{picture.width, picture.height, {}};
     for (const std::uint32_t rgb : picture.pixels) {
-        const auto at = std::find(axisprobe::palette_rgb.begin(), axisprobe::palette_rgb.end(), rgb);
+        const auto at =
+            std::find(axisprobe::palette_rgb.begin(), axisprobe::palette_rgb.end(), rgb);
         if (at == axisprobe::palette_rgb.end()) {
             break;
         }
@@ -192,9 +193,9 @@ bool write_png(const std::string& path, const RgbPicture& picture) {
     }
     std::vector<std::uint8_t> bytes;
     for (const std::uint32_t rgb : picture.pixels) {
-        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(rgb >> 16),
-                                   static_cast<std::uint8_t>(rgb >> 8),
-                                   static_cast<std::uint8_t>(rgb)});
+        bytes.insert(bytes.end(),
+                     {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                      static_cast<std::uint8_t>(rgb)});
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -213,7 +214,7 @@ IndexedPicture as_frame(const IndexedPicture& picture) {
     IndexedPicture frame{frame_width, frame_height,
                          std::vector<std::uint8_t>(std::size_t{frame_width} * frame_height)};
     axisprobe::stretch_to_frame(picture.pixels.data(), picture.width, picture.height,
-                                     frame.pixels.data());
+                                frame.pixels.data());
     return frame;
 }
 
@@ -229,9 +230,9 @@ std::optional<RgbPicture> scaled_window(const IndexedPicture& frame, int width, 
               std::to_string(frame.height);
         return std::nullopt;
     }
-    return RgbPicture{width, height,
-                      axisprobe::scaled_down(frame.pixels.data(), frame.width, frame.height,
-                                             width, height)};
+    return RgbPicture{
+        width, height,
+        axisprobe::scaled_down(frame.pixels.data(), frame.width, frame.height, width, height)};
 }
 
 // The picture a window of the shot's size shows of a golden frame: a whole multiple of it,
@@ -257,15 +258,16 @@ std::optional<RgbPicture> expected_window(const IndexedPicture& frame, int width
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             out.pixels.push_back(axisprobe::palette_rgb[frame.pixels[std::size_t(y / scale) *
-                                                                       std::size_t(frame.width) +
-                                                                   std::size_t(x / scale)] & 0x0F]);
+                                                                         std::size_t(frame.width) +
+                                                                     std::size_t(x / scale)] &
+                                                        0x0F]);
         }
     }
     return out;
 }
 
-int compare_shot(const std::string& golden_path, const std::optional<RgbPicture>& shot,
-                 int allow_w, int allow_h) {
+int compare_shot(const std::string& golden_path, const std::optional<RgbPicture>& shot, int allow_w,
+                 int allow_h) {
     const std::optional<IndexedPicture> golden = read_png(golden_path);
     if (!golden) {
         std::cerr << "window-picture: cannot read " << golden_path << "\n";
@@ -298,17 +300,17 @@ int compare_shot(const std::string& golden_path, const std::optional<RgbPicture>
     }
     const char* how = shot->width < frame.width ? "scaled down to" : "at";
     if (differ == 0) {
-        std::cout << "window-picture: equal to " << golden_path << " " << how << " "
-                  << shot->width << " x " << shot->height << "\n";
+        std::cout << "window-picture: equal to " << golden_path << " " << how << " " << shot->width
+                  << " x " << shot->height << "\n";
         return 0;
     }
     // The box in window pixels, and in frame pixels as the message gives it.
     const auto frame_x = [&](int x) { return x * frame.width / shot->width; };
     const auto frame_y = [&](int y) { return y * frame.height / shot->height; };
-    std::cout << "window-picture: " << differ << " window pixels differ from " << golden_path
-              << " " << how << " " << shot->width << " x " << shot->height << " inside x "
-              << frame_x(left) << ".." << frame_x(right) << ", y " << frame_y(top) << ".."
-              << frame_y(bottom) << "\n";
+    std::cout << "window-picture: " << differ << " window pixels differ from " << golden_path << " "
+              << how << " " << shot->width << " x " << shot->height << " inside x " << frame_x(left)
+              << ".." << frame_x(right) << ", y " << frame_y(top) << ".." << frame_y(bottom)
+              << "\n";
     // A frame box of allow_w x allow_h covers this many window pixels; scaled down, each
     // edge of it may blur into one window pixel more.
     const auto window_span = [](int allow, int to, int from) {

@@ -12,8 +12,8 @@
 namespace axisprobe {
 namespace {
 
-using harness::RunResult;
 using harness::run_scenario_text;
+using harness::RunResult;
 using testing::ScreenText;
 using testing::snapshot;
 
@@ -95,11 +95,11 @@ void expect_page(const ScreenText& s, const HelpTopic& topic, int top_line) {
 }
 
 TEST(HelpMenu, ReplacesTheLowerPanelOnlyLeftOfColumn48) {
-    const RunResult r = run_scenario_text(scenario(
-        "at 1 snap before\n"
-        "at 1.5 key F3\n"
-        "at 2 snap menu\n"
-        "end 2.1\n"));
+    const RunResult r =
+        run_scenario_text(scenario("at 1 snap before\n"
+                                   "at 1.5 key F3\n"
+                                   "at 2 snap menu\n"
+                                   "end 2.1\n"));
     const ScreenText before(snapshot(r, "before"));
     const ScreenText menu(snapshot(r, "menu"));
     ASSERT_NE(before.row(38).find("QUIT"), std::string::npos) << "the monitor's legend";
@@ -121,19 +121,20 @@ TEST(HelpMenu, ReplacesTheLowerPanelOnlyLeftOfColumn48) {
 TEST(HelpMenu, AWrongChoiceBeepsAndShowsTheMessageForOneSecond) {
     for (const char* key : {"F6", "Up", "'a'", "Enter", "F12", "Home"}) {
         SCOPED_TRACE(key);
-        const RunResult r = run_scenario_text(scenario(
-            "at 1.5 key F3\n"
-            "at 2 key " + std::string(key) + "\n"
-            "at 2.95 snap showing\n"
-            "at 3.05 snap gone\n"
-            "end 3.1\n"));
+        const RunResult r =
+            run_scenario_text(scenario("at 1.5 key F3\n"
+                                       "at 2 key " +
+                                       std::string(key) +
+                                       "\n"
+                                       "at 2.95 snap showing\n"
+                                       "at 3.05 snap gone\n"
+                                       "end 3.1\n"));
         const auto beeps = testing::logged(r, {"beep"});
         ASSERT_EQ(beeps.size(), 1U);
         EXPECT_NEAR(beeps[0].time_s, 2.0, 0.001);
 
         const ScreenText showing(snapshot(r, "showing"));
-        EXPECT_EQ(showing.text(52, 1, 53),
-                  "         CHOICE MUST BE F1, F2, F3, F4, F5 OR ESCAPE ");
+        EXPECT_EQ(showing.text(52, 1, 53), "         CHOICE MUST BE F1, F2, F3, F4, F5 OR ESCAPE ");
         EXPECT_EQ(showing.colours(52, 10, 43), std::string(43, 'c'));
         EXPECT_NE(showing.header().find(" colour 12"), std::string::npos);
 
@@ -145,13 +146,13 @@ TEST(HelpMenu, AWrongChoiceBeepsAndShowsTheMessageForOneSecond) {
 }
 
 TEST(HelpMenu, WrongKeysTypedAheadAreAnsweredOneAfterAnother) {
-    const RunResult r = run_scenario_text(scenario(
-        "at 1.5 key F3\n"
-        "at 2 text \"abc\"\n"
-        "at 2.02 key Esc\n"
-        "at 4.5 snap third\n"
-        "at 5.1 snap left\n"
-        "end 5.2\n"));
+    const RunResult r =
+        run_scenario_text(scenario("at 1.5 key F3\n"
+                                   "at 2 text \"abc\"\n"
+                                   "at 2.02 key Esc\n"
+                                   "at 4.5 snap third\n"
+                                   "at 5.1 snap left\n"
+                                   "end 5.2\n"));
     const auto beeps = testing::logged(r, {"beep"});
     ASSERT_EQ(beeps.size(), 3U);
     for (std::size_t i = 0; i < beeps.size(); ++i) {
@@ -166,14 +167,13 @@ TEST(HelpMenu, WrongKeysTypedAheadAreAnsweredOneAfterAnother) {
 
 // The clock starts again at 0 at midnight; the pause must still end after a second.
 TEST(HelpMenu, AWrongChoiceJustBeforeMidnightStillPausesOneSecond) {
-    const RunResult r = run_scenario_text(
-        "clock 23:59:59.50\n" + scenario(
-            "at 0.2 key F3\n"
-            "at 0.3 key F6\n"      // the clock reads 23:59:59.80
-            "at 0.31 key Esc\n"
-            "at 1.25 snap showing\n"
-            "at 1.4 snap after\n"
-            "end 1.5\n"));
+    const RunResult r = run_scenario_text("clock 23:59:59.50\n" +
+                                          scenario("at 0.2 key F3\n"
+                                                   "at 0.3 key F6\n"  // the clock reads 23:59:59.80
+                                                   "at 0.31 key Esc\n"
+                                                   "at 1.25 snap showing\n"
+                                                   "at 1.4 snap after\n"
+                                                   "end 1.5\n"));
     EXPECT_EQ(ScreenText(snapshot(r, "showing")).text(52, 10, 14), "CHOICE MUST BE");
     const ScreenText after(snapshot(r, "after"));
     EXPECT_EQ(after.text(52, 1, 53), std::string(53, ' '));
@@ -215,10 +215,11 @@ TEST(HelpPager, EachTopicOpensOnItsFirstPageAndEscReturnsToTheMenu) {
     // Back on the monitor: rows 38 to 54 hold the legend and nothing else; row 56 keeps
     // the prompt that the help viewer left there.
     const ScreenText monitor(snapshot(r, "monitor"));
-    const std::pair<int, std::string> legend[] = {
-        {38, "QUIT                F1"}, {40, "CALIBRATE NULL      F2"},
-        {42, "HELP                F3"}, {44, "SET Y NULL          ↑ ↓"},
-        {46, "SET X NULL          ← →"}};
+    const std::pair<int, std::string> legend[] = {{38, "QUIT                F1"},
+                                                  {40, "CALIBRATE NULL      F2"},
+                                                  {42, "HELP                F3"},
+                                                  {44, "SET Y NULL          ↑ ↓"},
+                                                  {46, "SET X NULL          ← →"}};
     for (int row = 38; row <= 54; ++row) {
         int legend_end = 4;
         for (const auto& [legend_row, text] : legend) {
@@ -255,8 +256,8 @@ TEST(HelpPager, ScrollsOneLineAKeyWithinTheTopic) {
     // Then every topic scrolled to its end, F4 before F1 so that F1 runs over F4's lines.
     double t = 4;
     for (const char* key : {"F4", "F5", "F1", "F2", "F3"}) {
-        events += "at " + std::to_string(t) + " key " + key + "\n" + downs(t + 0.1, 70) +
-                  "at " + std::to_string(t + 0.5) + " snap last-" + key + "\n" + "at " +
+        events += "at " + std::to_string(t) + " key " + key + "\n" + downs(t + 0.1, 70) + "at " +
+                  std::to_string(t + 0.5) + " snap last-" + key + "\n" + "at " +
                   std::to_string(t + 0.6) + " key Esc\n";
         t += 1;
     }
@@ -275,8 +276,7 @@ TEST(HelpPager, ScrollsOneLineAKeyWithinTheTopic) {
         const int last_top = topic.last_line() - 15;
         const ScreenText last(snapshot(r, "last-" + key));
         expect_page(last, topic, last_top);
-        EXPECT_EQ(testing::compare_golden("help-" + key + "-last", snapshot(r, "last-" + key)),
-                  "");
+        EXPECT_EQ(testing::compare_golden("help-" + key + "-last", snapshot(r, "last-" + key)), "");
     }
     // F4's last page is lines 55 to 69, ending on a blank row 54.
     EXPECT_EQ(help_topics[3].last_line() - 15, 55);

@@ -18,8 +18,8 @@ using testing::device;
 DeviceInfo mapped_pad() {
     DeviceInfo d = device("Game Pad", 6, 8);
     d.game_controller = true;
-    d.axis_bindings = {{"leftx", 0}, {"lefty", 1}, {"rightx", 3}, {"righty", 4},
-                       {"lefttrigger", 2}, {"righttrigger", 5}};
+    d.axis_bindings = {{"leftx", 0},  {"lefty", 1},       {"rightx", 3},
+                       {"righty", 4}, {"lefttrigger", 2}, {"righttrigger", 5}};
     d.button_bindings = {{"a", 0}, {"b", 1}, {"x", 3}, {"y", 2}, {"leftshoulder", 6}};
     return d;
 }
@@ -48,32 +48,49 @@ TEST(DeviceChoice, TheDeviceTaken) {
         {"else the first with two axes", {}, {throttle, sensor}, 1},
         {"one axis is never enough", {}, {throttle}, std::nullopt},
         {"by place", choice([](DeviceChoice& c) { c.index = 2; }), {stick, sensor, pad}, 2},
-        {"by place, a button-less one too", choice([](DeviceChoice& c) { c.index = 0; }),
-         {sensor, pad}, 0},
-        {"by place, absent", choice([](DeviceChoice& c) { c.index = 3; }), {stick, pad},
+        {"by place, a button-less one too",
+         choice([](DeviceChoice& c) { c.index = 0; }),
+         {sensor, pad},
+         0},
+        {"by place, absent",
+         choice([](DeviceChoice& c) { c.index = 3; }),
+         {stick, pad},
          std::nullopt},
-        {"by place, without the axes", choice([](DeviceChoice& c) { c.index = 0; }),
-         {throttle, pad}, std::nullopt},
+        {"by place, without the axes",
+         choice([](DeviceChoice& c) { c.index = 0; }),
+         {throttle, pad},
+         std::nullopt},
         {"by a part of the name in any case",
-         choice([](DeviceChoice& c) { c.name_part = "pAD"; }), {stick, pad}, 1},
-        {"by name, absent", choice([](DeviceChoice& c) { c.name_part = "wheel"; }),
-         {stick, pad}, std::nullopt},
+         choice([](DeviceChoice& c) { c.name_part = "pAD"; }),
+         {stick, pad},
+         1},
+        {"by name, absent",
+         choice([](DeviceChoice& c) { c.name_part = "wheel"; }),
+         {stick, pad},
+         std::nullopt},
         {"by name, the first preferred of those named",
-         choice([](DeviceChoice& c) { c.name_part = "s"; }), {sensor, stick}, 1},
+         choice([](DeviceChoice& c) { c.name_part = "s"; }),
+         {sensor, stick},
+         1},
         {"axes by number pass over devices without them",
-         choice([](DeviceChoice& c) { c.axes = {Control::numbered(4), Control::numbered(5)}; }),
-         {stick, pad}, 1},
+         choice([](DeviceChoice& c) {
+             c.axes = {Control::numbered(4), Control::numbered(5)};
+         }),
+         {stick, pad},
+         1},
         {"axes by name need a game controller",
          choice([](DeviceChoice& c) {
              c.axes = {Control::named("rightx"), Control::named("righty")};
          }),
-         {stick, pad}, 1},
+         {stick, pad},
+         1},
         {"buttons asked for must be there",
          choice([](DeviceChoice& c) {
              c.buttons = {Control::numbered(5), Control::numbered(0)};
              c.buttons_asked = true;
          }),
-         {stick, pad}, 1},
+         {stick, pad},
+         1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(choose_device(c.choice, c.devices), c.taken) << c.what;

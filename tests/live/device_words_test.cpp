@@ -19,8 +19,8 @@ DeviceInfo hat_pad() {
     DeviceInfo d = device("Xbox 360 Controller", 6, 11);
     d.hats = 1;
     d.game_controller = true;
-    d.axis_bindings = {{"leftx", 0}, {"lefty", 1}, {"lefttrigger", 2}, {"rightx", 3},
-                       {"righty", 4}, {"righttrigger", 5}};
+    d.axis_bindings = {{"leftx", 0},  {"lefty", 1},  {"lefttrigger", 2},
+                       {"rightx", 3}, {"righty", 4}, {"righttrigger", 5}};
     d.button_bindings = {{"a", 0}, {"b", 1}, {"x", 2}, {"y", 3}, {"leftshoulder", 4}};
     d.other_bindings = {{"dpup", ControlKind::hat}, {"dpdown", ControlKind::hat}};
     return d;
@@ -34,7 +34,8 @@ TEST(DeviceWords, TheListLineQuotesTheNameSoThatItReadsBack) {
     const std::vector<Case> cases = {
         {"Game Pad", R"(0: "Game Pad", axes 2, buttons 1, hats 0, game controller no)"},
         {"", R"(0: "", axes 2, buttons 1, hats 0, game controller no)"},
-        {"The \"Best\" Pad", R"(0: "The \"Best\" Pad", axes 2, buttons 1, hats 0, game controller no)"},
+        {"The \"Best\" Pad",
+         R"(0: "The \"Best\" Pad", axes 2, buttons 1, hats 0, game controller no)"},
         // A backslash is marked too, so that \x1b in a name is not an escape byte.
         {"C:\\pad \\x1b", R"(0: "C:\\pad \\x1b", axes 2, buttons 1, hats 0, game controller no)"},
         {"Pad\x1b[2J\xc3\xa4\xff",
@@ -83,8 +84,10 @@ TEST(DeviceWords, WhatADeviceLacksForTheChoice) {
     const std::vector<Case> cases = {
         {"it fits", [](DeviceChoice&) {}, 0, pad, std::nullopt},
         {"axes beyond its own, named once",
-         [](DeviceChoice& c) { c.axes = {Control::numbered(9), Control::numbered(9)}; }, 1, pad,
-         "has 6 axes, no axis 9"},
+         [](DeviceChoice& c) {
+             c.axes = {Control::numbered(9), Control::numbered(9)};
+         },
+         1, pad, "has 6 axes, no axis 9"},
         {"one axis", [](DeviceChoice&) {}, 0, throttle, "has 1 axis, no axis 1"},
         {"no axes at all", [](DeviceChoice&) {}, 0, dead, "has no axes"},
         {"elsewhere in the list", [](DeviceChoice& c) { c.index = 99; }, 2, pad,
@@ -92,8 +95,10 @@ TEST(DeviceWords, WhatADeviceLacksForTheChoice) {
         {"a name it does not hold", [](DeviceChoice& c) { c.name_part = "xobx"; }, 0, pad,
          "its name does not hold 'xobx'"},
         {"not the stick taken before",
-         [](DeviceChoice& c) { c.taken = DeviceIdentity{"0300", "Old \"Pad\""}; }, 0, pad,
-         R"(is not "Old \"Pad\"", the joystick taken before)"},
+         [](DeviceChoice& c) {
+             c.taken = DeviceIdentity{"0300", "Old \"Pad\""};
+         },
+         0, pad, R"(is not "Old \"Pad\"", the joystick taken before)"},
         {"the d-pad, which is a hat",
          [](DeviceChoice& c) {
              c.buttons = {Control::named("dpup"), Control::named("dpdown")};

@@ -26,10 +26,11 @@ TEST(LastResort, AnEscapedFaultIsOneLineAndStatusOne) {
     };
     for (const Case& c : cases) {
         std::ostringstream errors;
-        EXPECT_EQ(run_to_the_end("axisprobe", errors, [&] {
-                      c.escape();
-                      return 0;
-                  }),
+        EXPECT_EQ(run_to_the_end("axisprobe", errors,
+                                 [&] {
+                                     c.escape();
+                                     return 0;
+                                 }),
                   1)
             << c.line;
         EXPECT_EQ(errors.str(), c.line);
@@ -41,8 +42,7 @@ TEST(LastResort, EachProgramSaysWhatHappenedInItsOwnWords) {
     std::ostringstream errors;
     EXPECT_EQ(run_to_the_end(
                   "axisprobe-replay", errors,
-                  []() -> int { throw std::runtime_error("bad \x1b[2J\nname"); },
-                  "the run failed"),
+                  []() -> int { throw std::runtime_error("bad \x1b[2J\nname"); }, "the run failed"),
               1);
     EXPECT_EQ(errors.str(), "axisprobe-replay: the run failed: bad \\x1b[2J name\n");
 }

@@ -33,8 +33,7 @@ TEST(Options, EachOptionStoresWhatItSays) {
         {{"-h"}, with([](Options& o) { o.action = Action::help; })},
         {{"--version"}, with([](Options& o) { o.action = Action::version; })},
         {{"--devices"}, with([](Options& o) { o.devices_window = true; })},
-        {{"--rumble", "--joystick", "pad"},
-         with([](Options& o) {
+        {{"--rumble", "--joystick", "pad"}, with([](Options& o) {
              o.action = Action::rumble;
              o.device.name_part = "pad";
              o.device_asked = true;
@@ -43,75 +42,62 @@ TEST(Options, EachOptionStoresWhatItSays) {
         // Help wins over everything, the version over the list.
         {{"--list", "--help", "--version"}, with([](Options& o) { o.action = Action::help; })},
         {{"--version", "--list"}, with([](Options& o) { o.action = Action::version; })},
-        {{"--joystick", "2"},
-         with([](Options& o) {
+        {{"--joystick", "2"}, with([](Options& o) {
              o.device.index = 2;
              o.device_asked = true;
          })},
-        {{"--joystick=Logitech Extreme"},
-         with([](Options& o) {
+        {{"--joystick=Logitech Extreme"}, with([](Options& o) {
              o.device.name_part = "Logitech Extreme";
              o.device_asked = true;
          })},
-        {{"--joystick", "255"},
-         with([](Options& o) {
+        {{"--joystick", "255"}, with([](Options& o) {
              o.device.index = 255;
              o.device_asked = true;
          })},
-        {{"--joystick", "007"},
-         with([](Options& o) {
+        {{"--joystick", "007"}, with([](Options& o) {
              o.device.index = 7;
              o.device_asked = true;
          })},
-        {{"--joystick=-x"},
-         with([](Options& o) {
+        {{"--joystick=-x"}, with([](Options& o) {
              o.device.name_part = "-x";
              o.device_asked = true;
          })},
-        {{"--joystick", "2x"},
-         with([](Options& o) {
+        {{"--joystick", "2x"}, with([](Options& o) {
              o.device.name_part = "2x";
              o.device_asked = true;
          })},
-        {{"--axes", "3,4"},
-         with([](Options& o) {
+        {{"--axes", "3,4"}, with([](Options& o) {
              o.device.axes = {Control::numbered(3), Control::numbered(4)};
              o.device_asked = true;
          })},
-        {{"--axes=RightX,righty"},
-         with([](Options& o) {
+        {{"--axes=RightX,righty"}, with([](Options& o) {
              o.device.axes = {Control::named("rightx"), Control::named("righty")};
              o.device_asked = true;
          })},
-        {{"--axes", "lefttrigger,5"},
-         with([](Options& o) {
+        {{"--axes", "lefttrigger,5"}, with([](Options& o) {
              o.device.axes = {Control::named("lefttrigger"), Control::numbered(5)};
              o.device_asked = true;
          })},
-        {{"--buttons", "7,0"},
-         with([](Options& o) {
+        {{"--buttons", "7,0"}, with([](Options& o) {
              o.device.buttons = {Control::numbered(7), Control::numbered(0)};
              o.device.buttons_asked = true;
              o.device_asked = true;
          })},
         // Control names fold as device names do: the long s is an s.
-        {{"--buttons", "\u017Ftart,B"},
-         with([](Options& o) {
+        {{"--buttons", "\u017Ftart,B"}, with([](Options& o) {
              o.device.buttons = {Control::named("start"), Control::named("b")};
              o.device.buttons_asked = true;
              o.device_asked = true;
          })},
         // A negative number after an option is its value (no option begins so).
         {{"--record", "-1.scn"}, with([](Options& o) { o.record_file = "-1.scn"; })},
-        {{"--buttons", "leftshoulder,RIGHTSHOULDER"},
-         with([](Options& o) {
+        {{"--buttons", "leftshoulder,RIGHTSHOULDER"}, with([](Options& o) {
              o.device.buttons = {Control::named("leftshoulder"), Control::named("rightshoulder")};
              o.device.buttons_asked = true;
              o.device_asked = true;
          })},
         {{"--record", "worn.scn"}, with([](Options& o) { o.record_file = "worn.scn"; })},
-        {{"--record=-odd name.scn"},
-         with([](Options& o) { o.record_file = "-odd name.scn"; })},
+        {{"--record=-odd name.scn"}, with([](Options& o) { o.record_file = "-odd name.scn"; })},
         // "--" ends the options; there is nothing after it to take.
         {{"--"}, Options{}},
         {{"--list", "--"}, with([](Options& o) { o.action = Action::list; })},
@@ -121,18 +107,15 @@ TEST(Options, EachOptionStoresWhatItSays) {
         {{"--report", "-1"}, with([](Options& o) { o.report_folder = "-1"; })},
         // A recording and a report of one session, in either order; the same name for
         // both is the recorder's to refuse when the folder is there.
-        {{"--report", "r", "--record", "s.scn"},
-         with([](Options& o) {
+        {{"--report", "r", "--record", "s.scn"}, with([](Options& o) {
              o.report_folder = "r";
              o.record_file = "s.scn";
          })},
-        {{"--record=x", "--report=x"},
-         with([](Options& o) {
+        {{"--record=x", "--report=x"}, with([](Options& o) {
              o.report_folder = "x";
              o.record_file = "x";
          })},
-        {{"--list", "--joystick", "pad"},
-         with([](Options& o) {
+        {{"--list", "--joystick", "pad"}, with([](Options& o) {
              o.action = Action::list;
              o.device.name_part = "pad";
              o.device_asked = true;
@@ -170,8 +153,10 @@ TEST(Options, EveryRefusalIsOneLineThatNamesTheArgument) {
         {{"--fr\x1bob=\x07"}, "unknown option '--fr\\x1bob'"},
         {{"a\rb\xff"}, "unexpected argument 'a\\x0db\\xff'"},
         {{"--", "\x1b]0;title\x07"}, "unexpected argument '\\x1b]0;title\\x07'"},
-        {{"--axes=\xc2\x9b" "1,2"},
-         "--axes: '\\xc2\\x9b" "1,2' is not two axes X,Y (numbers, or names such as leftx,lefty)"},
+        {{"--axes=\xc2\x9b"
+          "1,2"},
+         "--axes: '\\xc2\\x9b"
+         "1,2' is not two axes X,Y (numbers, or names such as leftx,lefty)"},
         {{"joystick"}, "unexpected argument 'joystick'"},
         {{""}, "unexpected argument ''"},
         {{"--list=yes"}, "--list takes no value"},
@@ -180,7 +165,8 @@ TEST(Options, EveryRefusalIsOneLineThatNamesTheArgument) {
         {{"--joystick="}, "--joystick: the value is empty (a number or a part of a name)"},
         {{"--joystick", "1", "--joystick", "2"}, "--joystick is given twice"},
         // A number is a place, never a part of a name; places are 0 to 255.
-        {{"--joystick", "256"}, "--joystick: '256' is not a place in the list: places are 0 to 255"},
+        {{"--joystick", "256"},
+         "--joystick: '256' is not a place in the list: places are 0 to 255"},
         {{"--joystick", "99999999999999999999"},
          "--joystick: '99999999999999999999' is not a place in the list: places are 0 to 255"},
         {{"--joystick", "-1"}, "--joystick: '-1' is not a place in the list: places are 0 to 255"},

@@ -24,8 +24,8 @@ TEST(ButtonLatch, CountsAPressOnlyWhenATickInstantFallsInsideIt) {
         bool held;
     };
     const std::vector<Case> cases = {
-        {"shorter than a millisecond, across the tick", first_tick_us - 300,
-         first_tick_us + 300, true},
+        {"shorter than a millisecond, across the tick", first_tick_us - 300, first_tick_us + 300,
+         true},
         {"between two ticks", first_tick_us + 1000, first_tick_us + 50'000, false},
         {"released just before the tick", 30'000, first_tick_us, false},
         {"pressed just after the tick", first_tick_us + 1, first_tick_us + 40'000, false},
@@ -43,7 +43,7 @@ TEST(ButtonLatch, CountsAPressOnlyWhenATickInstantFallsInsideIt) {
 TEST(ButtonLatch, AHeldButtonIsSeenOncePerTickInterval) {
     ButtonLatch latch(0);
     latch.set(10'000, true);
-    EXPECT_FALSE(latch.take(20'000));           // no tick since the press
+    EXPECT_FALSE(latch.take(20'000));  // no tick since the press
     EXPECT_TRUE(latch.take(first_tick_us + 10));
     EXPECT_FALSE(latch.take(first_tick_us + 20));  // the same tick interval
     EXPECT_TRUE(latch.take(2 * first_tick_us + 10));

@@ -64,36 +64,59 @@ struct RegionCase {
 // image, with the changes taken just before it.
 TEST(ScreenChanges, EachOperationMarksWhatItChangedAndNothingElse) {
     const std::vector<RegionCase> cases = {
-        {"the same text again", [](Screen& s) { s.locate(1, 1); s.print_text("AB", false); }, {}},
+        {"the same text again",
+         [](Screen& s) {
+             s.locate(1, 1);
+             s.print_text("AB", false);
+         },
+         {}},
         {"a new character",
-         [](Screen& s) { s.locate(1, 2); s.print_text("C", false); },
+         [](Screen& s) {
+             s.locate(1, 2);
+             s.print_text("C", false);
+         },
          {{8, 0, 8, 16}}},
         {"the same character in a new colour",
-         [](Screen& s) { s.locate(1, 1); s.set_color(9); s.print_text("A", false); },
+         [](Screen& s) {
+             s.locate(1, 1);
+             s.set_color(9);
+             s.print_text("A", false);
+         },
          {{0, 0, 8, 16}}},
         {"the same line again", [](Screen& s) { s.draw_line(10, 100, 40, 100, 12); }, {}},
         {"a longer line over it",
          [](Screen& s) { s.draw_line(10, 100, 50, 100, 12); },
          {{41, 100, 10, 1}}},
-        {"a diagonal line", [](Screen& s) { s.draw_line(300, 300, 310, 305, 3); },
+        {"a diagonal line",
+         [](Screen& s) { s.draw_line(300, 300, 310, 305, 3); },
          {{300, 300, 11, 6}}},
-        {"an image", [](Screen& s) {
+        {"an image",
+         [](Screen& s) {
              Image image{3, 2, {1, 0, 0, 0, 0, 2}};
              s.put_xor(200, 210, image);
-         }, {{200, 210, 3, 2}}},
-        {"an image of colour 0", [](Screen& s) {
+         },
+         {{200, 210, 3, 2}}},
+        {"an image of colour 0",
+         [](Screen& s) {
              Image image{3, 2, std::vector<std::uint8_t>(6, 0)};
              s.put_xor(200, 210, image);
-         }, {}},
+         },
+         {}},
         {"scrolling the window",
-         [](Screen& s) { s.set_text_window(3, 5); s.locate(5, 1); s.print_text("", true); },
+         [](Screen& s) {
+             s.set_text_window(3, 5);
+             s.locate(5, 1);
+             s.print_text("", true);
+         },
          {{0, 32, 640, 48}}},
         {"clear", [](Screen& s) { s.clear(); }, {{0, 0, 640, 480}}},
         {"a new grid", [](Screen& s) { s.set_width(std::nullopt, 60); }, {{0, 0, 640, 480}}},
-        {"text mode 40 x 50", [](Screen& s) {
+        {"text mode 40 x 50",
+         [](Screen& s) {
              s.set_mode(Mode::text);
              s.set_width(40, 50);
-         }, {{0, 0, 320, 400}}},
+         },
+         {{0, 0, 320, 400}}},
     };
     for (const RegionCase& c : cases) {
         FakeDisplay display;
@@ -135,7 +158,7 @@ TEST(ScreenChanges, RegionsHoldEveryChangedPixelOfThePictureAndTheFrame) {
         int rows;
     };
     const Grid grids[] = {{Mode::vga16, 80, 60}, {Mode::vga16, 80, 30}, {Mode::text, 40, 50},
-                          {Mode::text, 80, 25}, {Mode::text, 40, 25}, {Mode::text, 80, 50}};
+                          {Mode::text, 80, 25},  {Mode::text, 40, 25},  {Mode::text, 80, 50}};
     std::mt19937 random(7);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     for (const Grid grid : grids) {
@@ -158,14 +181,16 @@ TEST(ScreenChanges, RegionsHoldEveryChangedPixelOfThePictureAndTheFrame) {
                 if (kind == 0) {
                     const int rows = screen.window_bottom() - screen.window_top() + 1;
                     screen.locate(screen.window_top() + pick(rows), 1 + pick(grid.columns));
-                    screen.print_text(std::string(static_cast<std::size_t>(1 + pick(6)), static_cast<char>('A' + pick(3))),
+                    screen.print_text(std::string(static_cast<std::size_t>(1 + pick(6)),
+                                                  static_cast<char>('A' + pick(3))),
                                       pick(4) == 0);
                 } else if (kind == 1) {
                     screen.set_text_window(1 + pick(3), grid.rows - 1 - pick(3));
                     screen.locate(screen.window_bottom(), 1);
                     screen.print_text("z", true);
                 } else if (kind == 2) {
-                    screen.draw_line(pick(800) - 80, pick(600) - 60, pick(800) - 80, pick(600) - 60);
+                    screen.draw_line(pick(800) - 80, pick(600) - 60, pick(800) - 80,
+                                     pick(600) - 60);
                 } else {
                     Image image{1 + pick(12), 1 + pick(12), {}};
                     for (int i = 0; i < image.width * image.height; ++i) {

@@ -19,8 +19,21 @@ StreamDevice pad() {
     device.guid = "03000000de2800000000000000000000";
     device.game_controller = true;
     device.axis_names = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
-    device.button_names = {"a", "b", "x", "y", "back", "guide", "start", "leftstick",
-                           "rightstick", "leftshoulder", "rightshoulder", "", "", "", ""};
+    device.button_names = {"a",
+                           "b",
+                           "x",
+                           "y",
+                           "back",
+                           "guide",
+                           "start",
+                           "leftstick",
+                           "rightstick",
+                           "leftshoulder",
+                           "rightshoulder",
+                           "",
+                           "",
+                           "",
+                           ""};
     device.hats = 1;
     device.analogue.assign(15, false);
     device.analogue[6] = true;
@@ -50,8 +63,7 @@ TEST(DeviceMeter, ResolutionIsTheSmallestStepBetweenDistinctValues) {
         {"a nearer value above", {0, 1000, 10}, 10, 3, 0, 1000},
         {"the scale's ends", {-32768, 32767}, 65535, 2, -32768, 32767},
         {"past the ends: held to them", {-40000, 40000, 32767}, 65535, 2, -32768, 32767},
-        {"across a word of bits", {-32768 + 63, -32768 + 64, -32768 + 130}, 1, 3, -32705,
-         -32638},
+        {"across a word of bits", {-32768 + 63, -32768 + 64, -32768 + 130}, 1, 3, -32705, -32638},
     };
     for (const Case& c : cases) {
         DeviceMeter meter;
@@ -82,10 +94,13 @@ TEST(DeviceMeter, RateIsTheMedianIntervalsWithTheMiddleHalfAsItsSpread) {
     const std::vector<Case> cases = {
         {"none yet", {}, 0, 0, 0, 0},
         {"a steady 125 Hz", {8000, 8000, 8000, 8000}, 125, 125, 125, 4},
-        {"a jittered 1 kHz", {1000, 900, 1100, 1000, 1000, 1000, 2000, 1000}, 1000, 1000,
-         1000, 8},
-        {"spread: the middle half of the intervals", {4000, 8000, 5000, 4000, 8000, 5000, 8000, 5000},
-         200, 125, 250, 8},
+        {"a jittered 1 kHz", {1000, 900, 1100, 1000, 1000, 1000, 2000, 1000}, 1000, 1000, 1000, 8},
+        {"spread: the middle half of the intervals",
+         {4000, 8000, 5000, 4000, 8000, 5000, 8000, 5000},
+         200,
+         125,
+         250,
+         8},
         {"rests are not counted", {4000, 500'000, 4000, 4000, 2'000'000}, 250, 250, 250, 3},
     };
     for (const Case& c : cases) {
@@ -130,10 +145,10 @@ TEST(DeviceMeter, ControlsNowAndAStreamBeyondTheDevice) {
     EXPECT_EQ(meter.presses(6), 2);
     EXPECT_EQ(meter.change_count(), taken + 4);
     // Controls the device lacks change nothing (a recording made with another device).
-    for (const ControlChange& beyond :
-         {ControlChange{50, ControlKind::axis, 6, 1, 0}, ControlChange{50, ControlKind::hat, 1, 1, 0},
-          ControlChange{50, ControlKind::button, 15, 1, 0},
-          ControlChange{50, ControlKind::button, -1, 1, 0}}) {
+    for (const ControlChange& beyond : {ControlChange{50, ControlKind::axis, 6, 1, 0},
+                                        ControlChange{50, ControlKind::hat, 1, 1, 0},
+                                        ControlChange{50, ControlKind::button, 15, 1, 0},
+                                        ControlChange{50, ControlKind::button, -1, 1, 0}}) {
         meter.control_changed(beyond);
     }
     EXPECT_EQ(meter.change_count(), taken + 4);
@@ -163,9 +178,10 @@ TEST(DevicesPicture, NoJoystickAndALitButton) {
     Image expected = blank_picture(640, 480, 0);
     text(expected, (640 - text_width(no_joystick_text)) / 2, 236, no_joystick_text, 15);
     EXPECT_EQ(count_in(none, 0, 100, 640, 300, 15), count_in(expected, 0, 100, 640, 300, 15));
-    EXPECT_EQ(std::vector<std::uint8_t>(none.pixels.begin() + 100 * 640, none.pixels.end() - 80 * 640),
-              std::vector<std::uint8_t>(expected.pixels.begin() + 100 * 640,
-                                        expected.pixels.end() - 80 * 640));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(none.pixels.begin() + 100 * 640, none.pixels.end() - 80 * 640),
+        std::vector<std::uint8_t>(expected.pixels.begin() + 100 * 640,
+                                  expected.pixels.end() - 80 * 640));
 
     const StreamDevice device = pad();
     meter.device_taken(0, &device);

@@ -59,8 +59,8 @@ TEST(DevicesReplay, AScenarioWithoutTheStreamHasNoDevice) {
     DeviceMeter meter;
     harness::RunHooks hooks;
     hooks.input = &meter;
-    harness::run_scenario(read_scenario(std::filesystem::path(AXISPROBE_TEST_DATA) / ".." /
-                                        "docs" / "scenarios" / "worn-stick-report.scn"),
+    harness::run_scenario(read_scenario(std::filesystem::path(AXISPROBE_TEST_DATA) / ".." / "docs" /
+                                        "scenarios" / "worn-stick-report.scn"),
                           hooks);
     EXPECT_EQ(meter.device(), nullptr);
     EXPECT_EQ(harness::devices_text(meter), "no joystick\n");

@@ -89,10 +89,11 @@ TEST_F(DrawStringTest, MovesAndTheirCounts) {
         int x, y;  // pen afterwards, starting from (100, 100)
         std::size_t pixels;
     } cases[] = {
-        {"U", 100, 99, 2},   {"D2", 100, 102, 3}, {"L3", 97, 100, 4},  {"R4;", 104, 100, 5},
-        {"E2", 102, 98, 3},  {"F2", 102, 102, 3}, {"G2", 98, 102, 3},  {"H2", 98, 98, 3},
-        {"M 110,100", 110, 100, 11},              {"BU5", 100, 95, 0},  {"U0", 100, 100, 1},
-        {";;R1;;", 101, 100, 2},                  {"", 100, 100, 0},    {"u2r2", 102, 98, 5},
+        {"U", 100, 99, 2},    {"D2", 100, 102, 3},  {"L3", 97, 100, 4},
+        {"R4;", 104, 100, 5}, {"E2", 102, 98, 3},   {"F2", 102, 102, 3},
+        {"G2", 98, 102, 3},   {"H2", 98, 98, 3},    {"M 110,100", 110, 100, 11},
+        {"BU5", 100, 95, 0},  {"U0", 100, 100, 1},  {";;R1;;", 101, 100, 2},
+        {"", 100, 100, 0},    {"u2r2", 102, 98, 5},
     };
     for (const auto& c : cases) {
         Screen s{display};
@@ -128,10 +129,10 @@ TEST_F(DrawStringTest, ProgramStringsDrawInsideTheirBoxes) {
         {"C12;BM 8,10;U8;F4;G4;U1;R1;U5;D1;R1;D3;U2;R1;D1", 12, 8, 2, 12, 10},
         {"C12;BM 28,10;U8;G4;F4;U1;L1;U5;D1;L1;D2;L1;U1", 12, 24, 2, 28, 10},
         {"C1;BM 30,168;U6;R3;D6;L3", 1, 30, 162, 33, 168},
-        {"C1;BM 90,168;U6; BM 96,168;L3;U3;R3;U3;L3;BM 99,168;R3;U6;L3;D3;R3;L3;D3", 1, 90,
-         162, 102, 168},
-        {"C1;BM 150,168;L3;U3;R3;U3;L3;BM 153,168;R3;U3;L3;U3;R3;BM 159,168;R3;U3;L3;D3;U6;R3",
-         1, 147, 162, 162, 168},
+        {"C1;BM 90,168;U6; BM 96,168;L3;U3;R3;U3;L3;BM 99,168;R3;U6;L3;D3;R3;L3;D3", 1, 90, 162,
+         102, 168},
+        {"C1;BM 150,168;L3;U3;R3;U3;L3;BM 153,168;R3;U3;L3;U3;R3;BM 159,168;R3;U3;L3;D3;U6;R3", 1,
+         147, 162, 162, 168},
     };
     for (const auto& c : cases) {
         Screen s{display};
@@ -188,9 +189,9 @@ TEST_F(DrawStringTest, LinesLeavingTheScreenAreClipped) {
 TEST_F(DrawStringTest, FaultsDrawNothingAndKeepThePen) {
     screen.draw_path("C3;BM 50,50");
     const char* bad[] = {
-        "X",         "R1Z",     "C",         "C;R1",     "M 10",    "M 10;20",  "M ,20",
-        "M10,",      "R123456", "BM 1,2;R4;N", "B",      "BR1;B;M1,1", "BC3", "R1.",
-        "M -1,5",    "R#",      "U000001",
+        "X",     "R1Z",  "C",       "C;R1",        "M 10",    "M 10;20",
+        "M ,20", "M10,", "R123456", "BM 1,2;R4;N", "B",       "BR1;B;M1,1",
+        "BC3",   "R1.",  "M -1,5",  "R#",          "U000001",
     };
     for (const char* s : bad) {
         EXPECT_THROW(screen.draw_path(s), DisplayFault) << s;

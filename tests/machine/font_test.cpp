@@ -63,8 +63,9 @@ constexpr BoxPiece box_pieces[] = {
 std::string edge(std::size_t code, char side) {
     std::string pixels;
     for (int i = 0; i < 8; ++i) {
-        const std::uint8_t row =
-            font_8x8[code][static_cast<std::size_t>(side == 'u' ? 0 : side == 'd' ? 7 : i)];
+        const std::uint8_t row = font_8x8[code][static_cast<std::size_t>(side == 'u'   ? 0
+                                                                         : side == 'd' ? 7
+                                                                                       : i)];
         const int bit = side == 'u' || side == 'd' ? 0x80 >> i : side == 'l' ? 0x80 : 0x01;
         pixels += (row & bit) != 0 ? '#' : '.';
     }

@@ -15,11 +15,19 @@ TEST(KeyNames, NamesAndKeysBothWays) {
         const char* name;
         KeyString key;
     } cases[] = {
-        {"F1", keys::f1},           {"F12", keys::f12},        {"Up", keys::up},
-        {"PgDn", keys::page_down},  {"Del", keys::del},        {"Esc", keys::esc},
-        {"Enter", keys::enter},     {"Tab", keys::tab},        {"Backspace", keys::backspace},
-        {"Space", keys::space},     {"'a'", KeyString::character('a')},
-        {"'''", KeyString::character('\'')}, {"'\"'", KeyString::character('"')},
+        {"F1", keys::f1},
+        {"F12", keys::f12},
+        {"Up", keys::up},
+        {"PgDn", keys::page_down},
+        {"Del", keys::del},
+        {"Esc", keys::esc},
+        {"Enter", keys::enter},
+        {"Tab", keys::tab},
+        {"Backspace", keys::backspace},
+        {"Space", keys::space},
+        {"'a'", KeyString::character('a')},
+        {"'''", KeyString::character('\'')},
+        {"'\"'", KeyString::character('"')},
         {"'~'", KeyString::character('~')},
         // The upper half of code page 437 in UTF-8: a German keyboard's umlaut, the pound.
         {"'\xC3\xA4'", KeyString::character('\x84')},
@@ -53,11 +61,11 @@ TEST(KeyNames, EveryKeyTheKeyboardGivesReadsBack) {
 }
 
 TEST(KeyNames, WhatIsNoKeyIsRefused) {
-    for (const char* bad : {"f1", "F0", "F13", "enter", "a", "''", "'ab'", "'\t'", "'\x7F'",
-                            // a character outside the code page, one in its lower half
-                            // (the smiling face is code 1), two characters, a broken one
-                            "'\xE2\x82\xAC'", "'\xE2\x98\xBA'", "'\xC3\xA4\xC3\xA4'",
-                            "'\xC3'", "'\xA4'"}) {
+    for (const char* bad :
+         {"f1", "F0", "F13", "enter", "a", "''", "'ab'", "'\t'", "'\x7F'",
+          // a character outside the code page, one in its lower half
+          // (the smiling face is code 1), two characters, a broken one
+          "'\xE2\x82\xAC'", "'\xE2\x98\xBA'", "'\xC3\xA4\xC3\xA4'", "'\xC3'", "'\xA4'"}) {
         EXPECT_FALSE(key_from_name(bad)) << bad;
     }
     // Control characters other than the named four, and scan codes no key gives.

@@ -89,10 +89,12 @@ TEST(LiveIdle, AnyOtherCallStartsTheCountAgainButAClockReadCountsAsAPoll) {
         {"button_latched", [](LiveDevices& d) { d.button_latched(Button::b); }, true},
         {"tone", [](LiveDevices& d) { d.tone(350, 0.0F); }, true},
         {"beep", [](LiveDevices& d) { d.beep(); }, true},
-        {"a key taken", [](LiveDevices& d) {
+        {"a key taken",
+         [](LiveDevices& d) {
              d.take_key(keys::enter);
              d.poll_key();
-         }, true},
+         },
+         true},
         {"seconds_since_midnight", [](LiveDevices& d) { d.seconds_since_midnight(); }, false},
     };
     for (const Case& c : cases) {
@@ -116,8 +118,9 @@ TEST(LiveIdle, ATitleLeftOpenWakesTheDesktopAboutSixtyTimesASecond) {
         rig.devices.poll_key();
     }
     const std::int64_t last_second = rig.host.t_us - 1'000'000;
-    const auto wakes = std::count_if(rig.host.sleeps.begin(), rig.host.sleeps.end(),
-                                     [&](const FakeHost::Sleep& s) { return s.to_us > last_second; });
+    const auto wakes =
+        std::count_if(rig.host.sleeps.begin(), rig.host.sleeps.end(),
+                      [&](const FakeHost::Sleep& s) { return s.to_us > last_second; });
     EXPECT_GE(wakes, 55);
     EXPECT_LE(wakes, 65);
     // A clock read now and then (the help viewer's pause) keeps the deep stage.
@@ -129,14 +132,14 @@ TEST(LivePort, EachCountTakesItsTimeAndASilentAxisTheWholeWindow) {
     struct Case {
         std::optional<std::int16_t> count;  // nothing: the axis does not answer
         int axis;
-        std::int16_t reads;                 // after a read of 77 on the same axis
+        std::int16_t reads;  // after a read of 77 on the same axis
         std::int64_t takes_us;
     };
     const Case cases[] = {
-        {std::int16_t{0}, 0, 0, 500},      {std::int16_t{1}, 1, 1, 502},
-        {std::int16_t{128}, 0, 128, 756},  {std::int16_t{255}, 1, 255, 1010},
-        {std::nullopt, 0, 77, 1200},       {std::nullopt, 1, 77, 1200},
-        {std::int16_t{200}, 2, 0, 1200},   {std::int16_t{200}, -1, 0, 1200},
+        {std::int16_t{0}, 0, 0, 500},     {std::int16_t{1}, 1, 1, 502},
+        {std::int16_t{128}, 0, 128, 756}, {std::int16_t{255}, 1, 255, 1010},
+        {std::nullopt, 0, 77, 1200},      {std::nullopt, 1, 77, 1200},
+        {std::int16_t{200}, 2, 0, 1200},  {std::int16_t{200}, -1, 0, 1200},
     };
     for (const LiveTiming timing : {desktop, page}) {
         for (const Case& c : cases) {
@@ -283,7 +286,8 @@ TEST(LiveTone, AToneWaitsForTheSoundingOneAndFollowsItWithoutAGap) {
              d.tone(100, 1.0F);
          },
          {{400, 0, tick_us}, {100, 200'003, tick_us}}},
-        {"a tone of no length", [](LiveDevices& d, FakeHost&) {
+        {"a tone of no length",
+         [](LiveDevices& d, FakeHost&) {
              d.tone(350, 0.0F);
              d.tone(350, -2.0F);
          },

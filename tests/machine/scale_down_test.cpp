@@ -56,9 +56,9 @@ TEST(ScaleDown, WeightsAreTheSharesOfEachShownPixelsArea) {
         {"blue and red", 2, 1, {1, 4}, 1, 1, {0x7C007C}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(scaled_down(c.picture.data(), c.from_width, c.from_height, c.to_width,
-                              c.to_height),
-                  c.shown)
+        EXPECT_EQ(
+            scaled_down(c.picture.data(), c.from_width, c.from_height, c.to_width, c.to_height),
+            c.shown)
             << c.what;
     }
 }
@@ -66,10 +66,11 @@ TEST(ScaleDown, WeightsAreTheSharesOfEachShownPixelsArea) {
 TEST(ScaleDown, AreasOfOneColourKeepItExactly) {
     for (int colour = 0; colour < 16; ++colour) {
         const std::vector<std::uint8_t> picture(640 * 480, static_cast<std::uint8_t>(colour));
-        for (const auto& [w, h] : {std::pair{320, 240}, std::pair{480, 360}, std::pair{457, 343},
-                                   std::pair{1, 1}}) {
+        for (const auto& [w, h] :
+             {std::pair{320, 240}, std::pair{480, 360}, std::pair{457, 343}, std::pair{1, 1}}) {
             const std::vector<std::uint32_t> shown = scaled_down(picture.data(), 640, 480, w, h);
-            EXPECT_EQ(std::count(shown.begin(), shown.end(), palette_rgb[static_cast<std::size_t>(colour)]),
+            EXPECT_EQ(std::count(shown.begin(), shown.end(),
+                                 palette_rgb[static_cast<std::size_t>(colour)]),
                       w * h)
                 << "colour " << colour << " at " << w << " x " << h;
         }
@@ -78,7 +79,8 @@ TEST(ScaleDown, AreasOfOneColourKeepItExactly) {
 
 std::vector<std::uint8_t> random_picture(int width, int height, unsigned seed) {
     std::mt19937 random(seed);
-    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
     for (std::uint8_t& p : picture) {
         p = static_cast<std::uint8_t>(random() % 16);
     }
@@ -111,8 +113,8 @@ TEST(ScaleDown, TheLightOfThePictureIsKept) {
 
 // Nearest-pixel scaling drops whole rows and columns; here every single lit pixel shows.
 TEST(ScaleDown, NoPixelIsDropped) {
-    for (const auto& [w, h] : {std::pair{320, 240}, std::pair{480, 360}, std::pair{600, 450},
-                               std::pair{333, 250}}) {
+    for (const auto& [w, h] :
+         {std::pair{320, 240}, std::pair{480, 360}, std::pair{600, 450}, std::pair{333, 250}}) {
         const ScaleDown scaler(640, 480, w, h);
         std::vector<std::uint8_t> picture(640 * 480, 0);
         std::vector<std::uint32_t> shown(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -169,15 +171,16 @@ TEST(ScaleDown, ARegionAloneIsPaintedAsTheWholePicturePaintsIt) {
         for (int i = 0; i < 50; ++i) {
             const int x = static_cast<int>(random() % 640);
             const int y = static_cast<int>(random() % 480);
-            const Region r = scaler.shown_region(
-                Region{x, y, 1 + static_cast<int>(random() % 90), 1 + static_cast<int>(random() % 30)});
+            const Region r = scaler.shown_region(Region{x, y, 1 + static_cast<int>(random() % 90),
+                                                        1 + static_cast<int>(random() % 30)});
             const int pitch = r.width + 3;
             std::vector<std::uint32_t> part(static_cast<std::size_t>(pitch * r.height), 0xDEAD);
             scaler.scale(picture.data(), r, part.data(), pitch);
             for (int sy = 0; sy < r.height; ++sy) {
                 for (int sx = 0; sx < pitch; ++sx) {
                     const std::uint32_t want =
-                        sx < r.width ? whole[static_cast<std::size_t>((r.y + sy) * w + r.x + sx)] : 0xDEAD;
+                        sx < r.width ? whole[static_cast<std::size_t>((r.y + sy) * w + r.x + sx)]
+                                     : 0xDEAD;
                     ASSERT_EQ(part[static_cast<std::size_t>(sy * pitch + sx)], want)
                         << w << " x " << h << ", region at " << r.x << "," << r.y;
                 }
@@ -200,8 +203,8 @@ TEST(ScaleDown, EveryDigitIsToldFromEveryOther) {
                 for (int row = 0; row < 8; ++row) {
                     for (int bit = 0; bit < 8; ++bit) {
                         if ((glyph[static_cast<std::size_t>(row)] & (0x80 >> bit)) != 0) {
-                            picture[static_cast<std::size_t>((j * step + row) * side + i * step + bit)] =
-                                colour;
+                            picture[static_cast<std::size_t>((j * step + row) * side + i * step +
+                                                             bit)] = colour;
                         }
                     }
                 }
@@ -226,15 +229,17 @@ TEST(ScaleDown, EveryDigitIsToldFromEveryOther) {
                                 for (int x = r.x; x < r.right(); ++x) {
                                     const auto at = static_cast<std::size_t>(y * to + x);
                                     for (int shift : {0, 8, 16}) {
-                                        const int pa = static_cast<int>(shown[static_cast<std::size_t>(a)][at] >> shift & 0xFF);
-                                        const int pb = static_cast<int>(shown[static_cast<std::size_t>(b)][at] >> shift & 0xFF);
+                                        const int pa = static_cast<int>(
+                                            shown[static_cast<std::size_t>(a)][at] >> shift & 0xFF);
+                                        const int pb = static_cast<int>(
+                                            shown[static_cast<std::size_t>(b)][at] >> shift & 0xFF);
                                         most = std::max(most, std::abs(pa - pb));
                                     }
                                 }
                             }
-                            ASSERT_GE(most, 64) << a << " and " << b << " at " << to << "/" << side
-                                                << ", colour " << int{colour} << ", place " << i
-                                                << "," << j;
+                            ASSERT_GE(most, 64)
+                                << a << " and " << b << " at " << to << "/" << side << ", colour "
+                                << int{colour} << ", place " << i << "," << j;
                         }
                     }
                 }

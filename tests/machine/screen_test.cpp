@@ -190,7 +190,7 @@ TEST_F(Vga60, PrintedCharactersReplaceTheirWholeCell) {
     expect_glyph(screen, 1, 1, 'A', 11);
     expect_glyph(screen, 1, 2, 24, 11);
     expect_glyph(screen, 1, 3, ' ', 11);  // a space erases
-    EXPECT_EQ(screen.pixel(24, 3), 4);   // column 4 untouched
+    EXPECT_EQ(screen.pixel(24, 3), 4);    // column 4 untouched
     const Cell& cell = screen.cell(1, 2);
     EXPECT_EQ(cell.ch, 24);
     EXPECT_EQ(cell.colour, 11);
@@ -254,8 +254,8 @@ TEST_F(Vga60, EndingTheWindowsBottomRowScrollsTheWindowOnly) {
     EXPECT_EQ(screen.cell(11, 1).ch, '2');
     EXPECT_EQ(screen.cell(11, 5).ch, 'x');
     EXPECT_FALSE(screen.cell(12, 1).printed);  // new bottom row blank
-    EXPECT_EQ(screen.cell(13, 1).ch, '3');  // below the window: stays
-    expect_glyph(screen, 10, 1, '1', 3);     // the pixels moved with the cells
+    EXPECT_EQ(screen.cell(13, 1).ch, '3');     // below the window: stays
+    expect_glyph(screen, 10, 1, '1', 3);       // the pixels moved with the cells
     expect_glyph(screen, 11, 5, 'x', 5);
     expect_glyph(screen, 12, 1, ' ', 0);
     expect_glyph(screen, 13, 1, '3', 5);

@@ -96,8 +96,8 @@ TEST(JumpDetector, MessageRowsAreBlanked50PassesAfterTheLastMessage) {
     rig.pass(134, 128);
     rig.pass(134, 128);  // the message's pass
     ASSERT_EQ(rig.text(50, 2, 6), "Y AXIS");
-    rig.pass(134, 0);    // phase 0: X 420 -> 228
-    rig.pass(134, 0);    // phase 1: an X message; both rows now count from here
+    rig.pass(134, 0);  // phase 0: X 420 -> 228
+    rig.pass(134, 0);  // phase 1: an X message; both rows now count from here
     ASSERT_EQ(rig.text(52, 2, 6), "X AXIS");
     for (int i = 0; i < 48; ++i) {
         rig.pass(134, 0);

@@ -35,8 +35,10 @@ TEST(LowerLabels, RestoreBlanksRows38To54AndWritesTheLegendAgain) {
         int colour;
     };
     const Line legend[] = {
-        {38, "    QUIT                F1", 9},       {40, "    CALIBRATE NULL      F2", 15},
-        {42, "    HELP                F3", 10},      {44, "    SET Y NULL          \x18 \x19", 12},
+        {38, "    QUIT                F1", 9},
+        {40, "    CALIBRATE NULL      F2", 15},
+        {42, "    HELP                F3", 10},
+        {44, "    SET Y NULL          \x18 \x19", 12},
         {46, "    SET X NULL          \x1b \x1a", 11},
     };
     for (int row = 38; row <= 54; ++row) {

@@ -32,9 +32,7 @@ public:
         keys.pop_front();
         return key;
     }
-    std::int16_t read_axis(int axis) override {
-        return counts[static_cast<std::size_t>(axis)];
-    }
+    std::int16_t read_axis(int axis) override { return counts[static_cast<std::size_t>(axis)]; }
     std::int16_t button_down(Button button) override {
         ++down_queries;
         return down[static_cast<std::size_t>(button)];

@@ -16,13 +16,11 @@ TEST(NullFormulas, MarkersAndOffsets) {
         std::int16_t x_offset;
     };
     const Case cases[] = {
-        {128, 89, 4, 228},
-        {10, 30, -173, 51},
+        {128, 89, 4, 228},    {10, 30, -173, 51},
         {245, 148, 180, 404},  // 147.5 and 367.5 both round to even
         {243, 146, 176, 400},  // 146.5 to 146; 364.5 to 364
-        {2, 26, -185, 39},
-        {256, 153, 196, 420},
-        {127, 88, 2, 226},     // 88.5 to 88; 190.5 to 190
+        {2, 26, -185, 39},    {256, 153, 196, 420},
+        {127, 88, 2, 226},  // 88.5 to 88; 190.5 to 190
     };
     for (const Case& c : cases) {
         EXPECT_EQ(marker_left(c.null_value), c.marker) << c.null_value;
@@ -72,8 +70,8 @@ TEST(NullAdjustment, EachKeyEnforcesOnlyItsOwnBound) {
         std::int16_t after;
     };
     const Case cases[] = {
-        {256, keys::down, 245}, {256, keys::up, 254},  {256, keys::right, 245},
-        {256, keys::left, 254}, {4, keys::up, 10},     {4, keys::down, 6},
+        {256, keys::down, 245}, {256, keys::up, 254}, {256, keys::right, 245},
+        {256, keys::left, 254}, {4, keys::up, 10},    {4, keys::down, 6},
         {2, keys::left, 10},    {2, keys::right, 4},
     };
     for (const Case& c : cases) {

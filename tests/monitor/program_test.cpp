@@ -21,7 +21,7 @@ constexpr const char* title_and_rest =
 
 TEST(MonitorScreen, AtRestMatchesTheGoldenSnapshot) {
     const RunResult run = harness::run_scenario_text(std::string(title_and_rest) +
-                                                      "at 1 snap monitor-rest\nend 1.5\n");
+                                                     "at 1 snap monitor-rest\nend 1.5\n");
     const Snapshot& s = snapshot(run, "monitor-rest");
     EXPECT_EQ(compare_golden("monitor-rest", s, GoldenParts::text_and_picture), "");
 }
@@ -107,9 +107,8 @@ TEST(ExitScreen, F1ShowsTheCreditsAndAnyKeyEndsWithStatus0) {
 
 TEST(ExitScreen, EndsOnAnyKey) {
     for (const char* key : {"Esc", "'x'", "F1", "Up", "Enter"}) {
-        const RunResult run = harness::run_scenario_text(std::string(title_and_rest) +
-                                                          "at 1 key F1\nat 2 key " + key +
-                                                          "\nend 5\n");
+        const RunResult run = harness::run_scenario_text(
+            std::string(title_and_rest) + "at 1 key F1\nat 2 key " + key + "\nend 5\n");
         EXPECT_EQ(run.exit_status, 0) << key;
         EXPECT_LT(run.end_time_us, 2'001'000) << key;
     }
@@ -152,7 +151,8 @@ TEST(RateMeter, ZeroSamplerCostBeepsOncePerZeroGroupAndShowsOne) {
 TEST(FireButtons, AHeldButtonReadsOnInEverySnapshot) {
     std::string scenario = std::string(title_and_rest) + "at 0.5 button b down\n";
     for (int i = 0; i < 40; ++i) {
-        scenario += "at " + std::to_string(1.0 + i * 0.0037) + " snap held" + std::to_string(i) + "\n";
+        scenario +=
+            "at " + std::to_string(1.0 + i * 0.0037) + " snap held" + std::to_string(i) + "\n";
     }
     scenario += "end 1.2\n";
     const RunResult run = harness::run_scenario_text(scenario);

@@ -74,9 +74,9 @@ bool in_rate_value(int row, int column) { return row == 35 && column >= 22 && co
 void take_screen(const Screen& screen, Outcome& out) {
     std::string& t = out.screen;
     t = "window " + std::to_string(screen.window_top()) + "-" +
-        std::to_string(screen.window_bottom()) + " cursor " +
-        std::to_string(screen.cursor_row()) + "," + std::to_string(screen.cursor_column()) +
-        " colour " + std::to_string(screen.text_colour()) + "\n";
+        std::to_string(screen.window_bottom()) + " cursor " + std::to_string(screen.cursor_row()) +
+        "," + std::to_string(screen.cursor_column()) + " colour " +
+        std::to_string(screen.text_colour()) + "\n";
     for (int r = 1; r <= screen.rows(); ++r) {
         std::string chars;
         std::string colours;
@@ -234,8 +234,7 @@ private:
 
 class ScreenAfterPass final : public PassWatch {
 public:
-    ScreenAfterPass(const Screen& screen, const ScriptedDevices& clock, double at_s,
-                    Outcome& out)
+    ScreenAfterPass(const Screen& screen, const ScriptedDevices& clock, double at_s, Outcome& out)
         : screen_(screen), clock_(clock), at_us_(at_s * 1e6), out_(out) {}
     void after_pass(const MonitorState&, const NullSettings&) override {
         if (!taken_ && static_cast<double>(clock_.now_us()) >= at_us_) {
@@ -293,8 +292,8 @@ std::string first_difference(const std::string& want, const std::string& got) {
         const std::size_t ea = std::min(want.find('\n', a), want.size());
         const std::size_t eb = std::min(got.find('\n', b), got.size());
         if (want.compare(a, ea - a, got, b, eb - b) != 0) {
-            return "without the fault: " + want.substr(a, ea - a) + "\nafter the fault:   " +
-                   got.substr(b, eb - b);
+            return "without the fault: " + want.substr(a, ea - a) +
+                   "\nafter the fault:   " + got.substr(b, eb - b);
         }
         a = ea + 1;
         b = eb + 1;
@@ -372,18 +371,17 @@ TEST(Recovery, EachRetriedStepFaultsOnceAndRunsAgainToTheSameScreen) {
         // A topic open, the fault as Down redraws the page; the viewer starts again at
         // its menu.
         {"the help viewer",
-         at_rest + at(1, "key F3") + at(1.5, "key F1") + at(2, "key Down") +
-             at(2.2, "snap again") + at(2.5, "key F1") + at(3, "key Down") +
-             at(3.5, "key Esc") + at(4, "key Esc") + "end 5.5\n",
+         at_rest + at(1, "key F3") + at(1.5, "key F1") + at(2, "key Down") + at(2.2, "snap again") +
+             at(2.5, "key F1") + at(3, "key Down") + at(3.5, "key Esc") + at(4, "key Esc") +
+             "end 5.5\n",
          5.0, Injection{At::key, 2.0, window(41, 55)},
-         at_rest + at(1, "key F3") + at(1.5, "key F1") + at(2, "key Down") +
-             at(2.5, "key Esc") + at(3, "key Esc") + "end 4.5\n",
+         at_rest + at(1, "key F3") + at(1.5, "key F1") + at(2, "key Down") + at(2.5, "key Esc") +
+             at(3, "key Esc") + "end 4.5\n",
          4.0,
          [](const Outcome& o) {
              EXPECT_EQ(ScreenText(snapshot(o.snaps, "again")).text(38, 13, 12), "HELP OPTIONS");
          }},
-        {"one output call (the 80 x 60 grid)", at_rest + "end 1.5\n", 1.0, std::nullopt, "",
-         0,
+        {"one output call (the 80 x 60 grid)", at_rest + "end 1.5\n", 1.0, std::nullopt, "", 0,
          [](const Outcome& o) { EXPECT_EQ(o.grid_80x60_asks, 2) << "asked again"; }},
     };
     for (const Row& row : rows) {

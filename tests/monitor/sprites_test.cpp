@@ -45,16 +45,20 @@ TEST(Sprites, TheFivePicturesPixelForPixel) {
     expect_same(s.x_marker, expected(11, 11, 12, marker_lit), "x_marker");
     expect_same(s.y_marker, expected(11, 11, 11, marker_lit), "y_marker");
     // Two triangles on column 4: pointing down from row 1, pointing up to row 20.
-    expect_same(s.x_arrows, expected(31, 21, 11, [](int x, int y) {
-                    const int half = y <= 5 ? 5 - y : y >= 16 ? y - 16 : -1;
-                    return y >= 1 && half >= 0 && std::abs(x - 4) <= half;
-                }),
+    expect_same(s.x_arrows,
+                expected(31, 21, 11,
+                         [](int x, int y) {
+                             const int half = y <= 5 ? 5 - y : y >= 16 ? y - 16 : -1;
+                             return y >= 1 && half >= 0 && std::abs(x - 4) <= half;
+                         }),
                 "x_arrows");
     // Two triangles on row 4: pointing right from column 0, pointing left from column 20.
-    expect_same(s.y_arrows, expected(23, 19, 12, [](int x, int y) {
-                    const int half = x <= 4 ? 4 - x : x >= 16 && x <= 20 ? x - 16 : -1;
-                    return half >= 0 && std::abs(y - 4) <= half;
-                }),
+    expect_same(s.y_arrows,
+                expected(23, 19, 12,
+                         [](int x, int y) {
+                             const int half = x <= 4 ? 4 - x : x >= 16 && x <= 20 ? x - 16 : -1;
+                             return half >= 0 && std::abs(y - 4) <= half;
+                         }),
                 "y_arrows");
 }
 

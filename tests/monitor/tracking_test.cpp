@@ -19,16 +19,15 @@ TEST(PointerMapping, CountsToPositionsWithDefaultNulls) {
     };
     // 1.5 per count plus 4 (Y) or 228 (X); odd counts meet a half and round to even.
     const Case cases[] = {
-        {0, 10, 228},    // Y 4 before the clamp
-        {1, 10, 230},    // Y 5.5 rounds to 6, clamped
-        {4, 10, 234},    // Y exactly 10
-        {5, 12, 236},    // Y 11.5 rounds to 12
-        {7, 14, 238},    // Y 14.5 rounds to 14
-        {128, 196, 420}, // the centre
-        {247, 374, 598}, // X 598.5 rounds to 598
-        {248, 376, 600},
-        {249, 378, 600}, // X 601.5 before the clamp
-        {255, 386, 600}, // X 610.5 before the clamp
+        {0, 10, 228},                      // Y 4 before the clamp
+        {1, 10, 230},                      // Y 5.5 rounds to 6, clamped
+        {4, 10, 234},                      // Y exactly 10
+        {5, 12, 236},                      // Y 11.5 rounds to 12
+        {7, 14, 238},                      // Y 14.5 rounds to 14
+        {128, 196, 420},                   // the centre
+        {247, 374, 598},                   // X 598.5 rounds to 598
+        {248, 376, 600}, {249, 378, 600},  // X 601.5 before the clamp
+        {255, 386, 600},                   // X 610.5 before the clamp
     };
     MonitorRig rig;
     ASSERT_EQ(rig.state.y_offset, 4);

@@ -38,7 +38,6 @@ using scenario::AxisEvent;
 using scenario::ButtonEvent;
 using scenario::KeysEvent;
 
-
 TEST_F(RecordFolder, AnyNameAlreadyTakenIsRefusedAndLeftAlone) {
     const fs::path existing = dir / "existing.scn";
     std::ofstream(existing, std::ios::binary) << "keep me\n";
@@ -91,7 +90,7 @@ TEST_F(RecordFolder, TheLinesAreAScenarioWithTheSessionsTimesAndChanges) {
         recorder.key(start + 800'000, KeyString::character('a'));  // one text event
         recorder.key(start + 800'000, KeyString::character('"'));
         recorder.key(start + 800'000, KeyString::character('\\'));
-        recorder.key(start + 900'000, KeyString::character('a'));  // and one with a
+        recorder.key(start + 900'000, KeyString::character('a'));     // and one with a
         recorder.key(start + 900'000, KeyString::character('\x84'));  // character past ASCII
         recorder.key(start + 900'000, keys::f2);
         recorder.button(start + 1'000'000, 0, true);
@@ -388,8 +387,9 @@ TEST_F(RecordFolder, ADeletedRecordingIsSavedBesideItsNameAtTheEnd) {
                                 ": the file was deleted; the recording is saved as " + saved}));
         EXPECT_FALSE(fs::exists(path));
         const std::string text = read_text(saved);
-        EXPECT_TRUE(text.ends_with("at 0.100000 key F3\nat 0.300000 key F1\n"
-                                   "at 0.800000 axis x 42\nend 2.000000\n"))
+        EXPECT_TRUE(
+            text.ends_with("at 0.100000 key F3\nat 0.300000 key F1\n"
+                           "at 0.800000 axis x 42\nend 2.000000\n"))
             << text;
         EXPECT_EQ(parsed(text).events.size(), 3U);
     }
@@ -479,7 +479,7 @@ TEST_F(RecordFolder, AFullDiskKeepsWholeLinesAndNoPartOfAnEndLine) {
         std::string tail;
     } cases[] = {
         {"no room for the end", 0, ""},
-        {"room for one byte of it", 1, ""},   // a full disk once took 1 of 13
+        {"room for one byte of it", 1, ""},  // a full disk once took 1 of 13
         {"room for all of it", 100, "end 1.002000\n"},
     };
     for (const auto& c : cases) {
@@ -521,8 +521,7 @@ TEST_F(RecordFolder, AStoppedRecordingReplaysToItsLastLinesState) {
     recorder.flush_if_due(4'800'000);
     EXPECT_FALSE(recorder.finish(60 * second_us));
     const std::string text = read_text(dir / "moved.scn");
-    ASSERT_TRUE(text.ends_with("at 4.198000 axis x 173\nend 5.198000\n"))
-        << text;
+    ASSERT_TRUE(text.ends_with("at 4.198000 axis x 173\nend 5.198000\n")) << text;
     const std::string screen = harness::run_scenario_text(text).final_screen.text;
     const auto x_axis = screen.find("X AXIS");
     ASSERT_NE(x_axis, std::string::npos) << screen;

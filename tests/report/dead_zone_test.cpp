@@ -70,8 +70,7 @@ TEST(DeadZones, EachStickGetsTheZonesItsRestAndEdgeNeed) {
          },
          2, 90, "0.02", "inner 2 %, outer 90 %"},
         // Never still: no inner zone to give.
-        {"no rest",
-         [](Feed& f) { f.gate(Gate::round, 127.5, 127.5, 127, 2, 2 * second); },
+        {"no rest", [](Feed& f) { f.gate(Gate::round, 127.5, 127.5, 127, 2, 2 * second); },
          std::nullopt, 99, "null", "inner ?, outer 99 %"},
     };
     for (const auto& c : cases) {

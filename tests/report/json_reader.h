@@ -7,7 +7,7 @@
 namespace axisprobe::report::testing {
 
 using compare::Json;
-using compare::JsonReader;
 using compare::json_text;
+using compare::JsonReader;
 
 }  // namespace axisprobe::report::testing

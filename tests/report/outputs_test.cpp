@@ -26,10 +26,12 @@ TEST(ReportDecimal, FixedPlacesRoundedOnTheExactValue) {
         int places;
         const char* want;
     } cases[] = {
-        {0, 2, "0.00"},         {131.0, 2, "131.00"},   {0.125, 2, "0.13"},
-        {2.345, 2, "2.35"},     {2.675, 2, "2.67"},     {0.09765625, 2, "0.10"},
-        {-0.001, 2, "0.00"},    {-1.5, 1, "-1.5"},      {3600.0, 1, "3600.0"},
-        {1e9 + 0.25, 1, "1000000000.3"}, {7.5, 0, "8"}, {99.95, 1, "100.0"},
+        {0, 2, "0.00"},        {131.0, 2, "131.00"},
+        {0.125, 2, "0.13"},    {2.345, 2, "2.35"},
+        {2.675, 2, "2.67"},    {0.09765625, 2, "0.10"},
+        {-0.001, 2, "0.00"},   {-1.5, 1, "-1.5"},
+        {3600.0, 1, "3600.0"}, {1e9 + 0.25, 1, "1000000000.3"},
+        {7.5, 0, "8"},         {99.95, 1, "100.0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(decimal(c.value, c.places), c.want) << c.value << " " << c.places;
@@ -120,9 +122,7 @@ Figures open_pot() {
     return f.end();
 }
 
-Figures empty_session() {
-    return SessionReport().figures(0);
-}
+Figures empty_session() { return SessionReport().figures(0); }
 
 void write_out(const std::string& name, const std::string& bytes) {
     std::ofstream out(std::string(AXISPROBE_REPORT_OUT) + "/" + name, std::ios::binary);
@@ -230,8 +230,8 @@ TEST(ReportVerdicts, NoiseAndDriftAtTheEdgesOfTheirWords) {
         ASSERT_NE(drift, nullptr);
         EXPECT_EQ(verdict_words(*noise), c.noise_words) << c.noise << " " << c.drift;
         EXPECT_EQ(noise->level, c.noise_level) << c.noise << " " << c.drift;
-        EXPECT_EQ(drift->level, c.drift_level) << c.noise << " " << c.drift << ": "
-                                                << verdict_words(*drift);
+        EXPECT_EQ(drift->level, c.drift_level)
+            << c.noise << " " << c.drift << ": " << verdict_words(*drift);
     }
 }
 

@@ -19,8 +19,8 @@ namespace axisprobe::report {
 namespace {
 
 TEST(ReadmeReport, TheWornSticksWordsAndPictureAreTheGoldens) {
-    const std::filesystem::path path = std::filesystem::path(AXISPROBE_TEST_DATA) / ".." /
-                                       "docs" / "scenarios" / "worn-stick-report.scn";
+    const std::filesystem::path path = std::filesystem::path(AXISPROBE_TEST_DATA) / ".." / "docs" /
+                                       "scenarios" / "worn-stick-report.scn";
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();

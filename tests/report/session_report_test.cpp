@@ -25,9 +25,7 @@ using testing::JsonReader;
 constexpr std::int64_t second_us = 1'000'000;
 
 // The pot of a worn stick: counts 118 to 124 are never given, the wiper sticks at 117.
-int worn_track(int c) {
-    return c >= 118 && c <= 124 ? 117 : c;
-}
+int worn_track(int c) { return c >= 118 && c <= 124 ? 117 : c; }
 
 struct Output {
     Figures figures;
@@ -59,8 +57,8 @@ bool has(const std::string& words, const std::string& part) {
 void check_shape(const Output& out) {
     const Json& j = out.json;
     EXPECT_FALSE(j.duplicate_key);
-    for (const char* key : {"duration_s", "passes", "passes_per_second", "axes",
-                            "coverage_percent", "circularity", "buttons"}) {
+    for (const char* key : {"duration_s", "passes", "passes_per_second", "axes", "coverage_percent",
+                            "circularity", "buttons"}) {
         EXPECT_FALSE(j[key].missing()) << key;
     }
     for (const char* axis : {"x", "y"}) {
@@ -76,8 +74,8 @@ void check_shape(const Output& out) {
     }
     // Counts are integers, the rest decimals with two places; what is not known is null.
     const auto integer = [](const Json& v, const char* what) {
-        EXPECT_TRUE(v.is_null() || (v.kind == Json::Kind::number &&
-                                    v.text.find('.') == std::string::npos))
+        EXPECT_TRUE(v.is_null() ||
+                    (v.kind == Json::Kind::number && v.text.find('.') == std::string::npos))
             << what << " " << v.text;
     };
     const auto two_places = [](const Json& v, const char* what) {
@@ -113,8 +111,8 @@ void check_shape(const Output& out) {
         two_places(j["buttons"][button]["shortest_ms"], "shortest_ms");
     }
     // Nothing that only a division by zero or an overflowing picture writes.
-    for (const char* odd : {"nan", "inf", "%N", "%I", "%-", "%0", "%1", "%2", "%3", "%4",
-                            "%5", "%6", "%7", "%8", "%9"}) {
+    for (const char* odd : {"nan", "inf", "%N", "%I", "%-", "%0", "%1", "%2", "%3", "%4", "%5",
+                            "%6", "%7", "%8", "%9"}) {
         EXPECT_FALSE(has(out.words, odd)) << odd << "\n" << out.words;
     }
     std::istringstream lines(out.words);
@@ -151,16 +149,17 @@ const Case cases[] = {
          // A count every 20 ms: 4 or 5 counts in the 100 ms after the jump.
          EXPECT_NEAR(*x.crossings[0].counts_per_second, 45, 6);
          EXPECT_EQ(jx["gap_speeds"].items.size(), 1u);
-         EXPECT_TRUE(has(o.words, "X gap        counts 118 to 124 never read, crossed at 40 "
-                                  "counts a second: a\n             worn or dirty track"))
+         EXPECT_TRUE(has(o.words,
+                         "X gap        counts 118 to 124 never read, crossed at 40 "
+                         "counts a second: a\n             worn or dirty track"))
              << o.words;
          EXPECT_TRUE(has(o.words, "X travel     counts 0 to 255, range 255: the whole way"));
          // Y stood still while X went the whole way: a dead axis, not a stick left alone.
-         EXPECT_TRUE(has(o.words, "Y axis       count 128 all session while X moved: a dead "
-                                  "axis"));
+         EXPECT_TRUE(has(o.words,
+                         "Y axis       count 128 all session while X moved: a dead "
+                         "axis"));
      }},
-    {"the same sweep, clean",
-     [](Feed& f) { f.sweep_x(0, 255, 128, 20'000); },
+    {"the same sweep, clean", [](Feed& f) { f.sweep_x(0, 255, 128, 20'000); },
      [](const Output& o) {
          EXPECT_TRUE(o.figures.axes[axis_x].gaps.empty());
          EXPECT_TRUE(o.json["axes"]["x"]["gaps"].items.empty());
@@ -168,8 +167,7 @@ const Case cases[] = {
              << o.words;
          EXPECT_FALSE(has(o.words, "X gap "));
      }},
-    {"a noisy rest",
-     [](Feed& f) { f.rest(140, 120, 4, 2, 3 * second_us); },
+    {"a noisy rest", [](Feed& f) { f.rest(140, 120, 4, 2, 3 * second_us); },
      [](const Output& o) {
          ASSERT_TRUE(o.figures.axes[axis_x].rest && o.figures.axes[axis_y].rest);
          const Rest& x = *o.figures.axes[axis_x].rest;
@@ -188,8 +186,9 @@ const Case cases[] = {
          EXPECT_EQ(o.json["axes"]["y"]["rest"]["centre"].text, "120.00");
          EXPECT_TRUE(has(o.words, "X rest       centre 140.0 over 1 rest period: near the middle"))
              << o.words;
-         EXPECT_TRUE(has(o.words, "X noise      4 counts at rest: noisy, a dirty track or a "
-                                  "loose wiper"));
+         EXPECT_TRUE(has(o.words,
+                         "X noise      4 counts at rest: noisy, a dirty track or a "
+                         "loose wiper"));
          EXPECT_TRUE(has(o.words, "Y noise      2 counts at rest: a slight jitter"));
          EXPECT_TRUE(has(o.words, "X drift      one rest period: let go of the stick again"));
      }},
@@ -208,8 +207,9 @@ const Case cases[] = {
          EXPECT_NEAR(x.centre, 131, 0.01);  // two rests of (nearly) the same length
          EXPECT_DOUBLE_EQ(o.figures.axes[axis_y].rest->drift, 0);
          EXPECT_EQ(o.json["axes"]["x"]["rest"]["drift"].text, "6.00");
-         EXPECT_TRUE(has(o.words, "X drift      6.0 counts between rests: more than a count: it "
-                                  "does not come back\n             to the same place"))
+         EXPECT_TRUE(has(o.words,
+                         "X drift      6.0 counts between rests: more than a count: it "
+                         "does not come back\n             to the same place"))
              << o.words;
          EXPECT_TRUE(has(o.words, "Y drift      0.0 counts between rests: within a count"));
      }},
@@ -269,12 +269,12 @@ const Case cases[] = {
          EXPECT_EQ(b.bounces, 3);
          EXPECT_EQ(b.shortest_ms, 1.0);
          EXPECT_EQ(o.json["buttons"]["b"]["bounces"].text, "3");
-         EXPECT_TRUE(has(o.words, "button B     4 presses, shortest 1.0 ms, 3 bounces: the "
-                                  "contact chatters"))
+         EXPECT_TRUE(has(o.words,
+                         "button B     4 presses, shortest 1.0 ms, 3 bounces: the "
+                         "contact chatters"))
              << o.words;
      }},
-    {"no movement",
-     [](Feed& f) { f.hold(128, 128, 5 * second_us); },
+    {"no movement", [](Feed& f) { f.hold(128, 128, 5 * second_us); },
      [](const Output& o) {
          for (const AxisFigures& a : o.figures.axes) {
              EXPECT_EQ(a.range(), 0);
@@ -289,8 +289,9 @@ const Case cases[] = {
          EXPECT_EQ(o.figures.sectors_reached, 0);
          EXPECT_TRUE(has(o.words, "X travel     count 128, range 0: the axis did not move"))
              << o.words;
-         EXPECT_TRUE(has(o.words, "circularity  0 of 36 sectors reached: move the stick round "
-                                  "its edge"));
+         EXPECT_TRUE(has(o.words,
+                         "circularity  0 of 36 sectors reached: move the stick round "
+                         "its edge"));
      }},
     {"a silent Y axis",
      [](Feed& f) {
@@ -311,15 +312,15 @@ const Case cases[] = {
          EXPECT_TRUE(o.json["coverage_percent"].is_null());
          EXPECT_TRUE(o.json["circularity"].is_null());
          EXPECT_EQ(o.figures.passes, 86 * 40);
-         EXPECT_TRUE(has(o.words, "Y axis       never answered: no stick on the port, or an "
-                                  "open pot or wire"))
+         EXPECT_TRUE(has(o.words,
+                         "Y axis       never answered: no stick on the port, or an "
+                         "open pot or wire"))
              << o.words;
          EXPECT_TRUE(has(o.words, "X rest       none: a rest needs both axes answering"));
          EXPECT_TRUE(has(o.words, "coverage     none: no position was read"));
          EXPECT_FALSE(has(o.words, "Y travel"));
      }},
-    {"no still period",
-     [](Feed& f) { f.gate(Gate::round, 128, 128, 90, 4, second_us); },
+    {"no still period", [](Feed& f) { f.gate(Gate::round, 128, 128, 90, 4, second_us); },
      [](const Output& o) {
          EXPECT_FALSE(o.figures.rest_position);
          EXPECT_FALSE(o.figures.axes[axis_x].rest || o.figures.axes[axis_y].rest);
@@ -330,8 +331,7 @@ const Case cases[] = {
              << o.words;
          EXPECT_TRUE(has(o.words, "sectors around the middle (no rest)"));
      }},
-    {"no button",
-     [](Feed& f) { f.hold(128, 128, second_us); },
+    {"no button", [](Feed& f) { f.hold(128, 128, second_us); },
      [](const Output& o) {
          for (const char* b : {"a", "b"}) {
              EXPECT_EQ(o.json["buttons"][b]["presses"].text, "0");
@@ -341,8 +341,7 @@ const Case cases[] = {
          EXPECT_TRUE(has(o.words, "button A     not pressed")) << o.words;
          EXPECT_TRUE(has(o.words, "button B     not pressed"));
      }},
-    {"nothing at all",
-     [](Feed&) {},
+    {"nothing at all", [](Feed&) {},
      [](const Output& o) {
          EXPECT_EQ(o.figures.duration_s, 0);
          EXPECT_TRUE(o.json["passes_per_second"].is_null());

@@ -90,9 +90,14 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"a healthy stick handled naturally", natural,
-     {{"travel", Level::fine}, {"gaps_none", Level::fine}, {"coverage", Level::fine},
-      {"round", Level::fine}, {"drift", Level::fine}, {"button_clean", Level::fine}},
+    {"a healthy stick handled naturally",
+     natural,
+     {{"travel", Level::fine},
+      {"gaps_none", Level::fine},
+      {"coverage", Level::fine},
+      {"round", Level::fine},
+      {"drift", Level::fine},
+      {"button_clean", Level::fine}},
      {"spikes", "jitter", "creep", "rest_places", "gap_fast", "too_short"}},
 
     {"a dead X at one count",
@@ -109,7 +114,8 @@ const Case cases[] = {
      },
      {{"axis_dead", Level::fault}},
      {"x:off_centre", "saturation", "x:gaps_none"}},
-    {"a still stick, nobody moving it", [](Feed& f) { f.hold(128, 128, 5 * second_us); },
+    {"a still stick, nobody moving it",
+     [](Feed& f) { f.hold(128, 128, 5 * second_us); },
      {{"travel", Level::note}},
      {"axis_dead"}},
 
@@ -132,10 +138,12 @@ const Case cases[] = {
      {{"axis_lost", Level::fault}},
      {}},
 
-    {"a spike every 0.5 s at rest", [](Feed& f) { spiky_rest(f, 8 * second_us, 500'000); },
+    {"a spike every 0.5 s at rest",
+     [](Feed& f) { spiky_rest(f, 8 * second_us, 500'000); },
      {{"spikes", Level::fault}},
      {"no_rest"}},
-    {"a spike every 1.5 s at rest", [](Feed& f) { spiky_rest(f, 9 * second_us, 1'500'000); },
+    {"a spike every 1.5 s at rest",
+     [](Feed& f) { spiky_rest(f, 9 * second_us, 1'500'000); },
      {{"spikes", Level::fault}},
      {"no_rest"}},
     {"their twin: the same rest without spikes",
@@ -377,8 +385,8 @@ TEST(Figures, CircularityDoesNotDependOnTheTurn) {
             errors.push_back(f.circularity->error_percent);
         }
         const auto [low, high] = std::minmax_element(errors.begin(), errors.end());
-        EXPECT_LT(*high - *low, 0.6) << static_cast<int>(shape.shape) << ": " << *low << " to "
-                                     << *high;
+        EXPECT_LT(*high - *low, 0.6)
+            << static_cast<int>(shape.shape) << ": " << *low << " to " << *high;
     }
 }
 

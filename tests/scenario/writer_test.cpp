@@ -103,10 +103,9 @@ TEST(ScenarioWriter, TheDeviceStreamsLinesReadBackAsWrittenAndBadOnesAreRefused)
                                                 {0, ControlKind::hat, 1, 9, 0},
                                                 {0, ControlKind::button, 1, 1, 40000},
                                                 {0, ControlKind::button, 0, 0, 0}};
-    const std::string text = event_line(100'000, device_what(&pad)) +
-                             event_line(100'000, controls_what(changes)) +
-                             event_line(200'000, device_what(nullptr)) +
-                             event_line(300'000, device_what(&bare));
+    const std::string text =
+        event_line(100'000, device_what(&pad)) + event_line(100'000, controls_what(changes)) +
+        event_line(200'000, device_what(nullptr)) + event_line(300'000, device_what(&bare));
     const auto parsed = parse_scenario(text, "stream.scn");
     ASSERT_TRUE(std::holds_alternative<Scenario>(parsed))
         << std::get<ScenarioError>(parsed).message << "\n"

@@ -43,7 +43,11 @@ TEST(ReplayArguments, TheFormsThatAreAccepted) {
         {{"--report", "--out", "o", "a.scn"}, "a.scn", "o", std::nullopt, true},
         {{"--out", "--report", "a.scn"}, "a.scn", "--report", std::nullopt, false},
         {{"--out", "o", "--", "--report"}, "--report", "o", std::nullopt, false},
-        {{"--compare", "a.json", "b.scn", "--out", "o"}, "", "o", std::nullopt, false,
+        {{"--compare", "a.json", "b.scn", "--out", "o"},
+         "",
+         "o",
+         std::nullopt,
+         false,
          {"a.json", "b.scn"}},
         {{"--out=o", "--compare", "-a", "./--b"}, "", "o", std::nullopt, false, {"-a", "./--b"}},
     };
@@ -69,21 +73,24 @@ TEST(ReplayArguments, HelpAndVersionAreOutcomesForStandardOutput) {
         const auto* outcome = std::get_if<Outcome>(&result);
         ASSERT_NE(outcome, nullptr);
         EXPECT_EQ(outcome->status, 0);
-        EXPECT_EQ(outcome->standard_output.rfind(
-                      "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n", 0),
-                  0U);
-        for (const char* said : {"--out=DIR", "--max-seconds N", "Exit status: 0",
-                                 "without its newline", "a second after the last event",
-                                 "terminal", ".axisprobe-replay", "--report",
-                                 "report.json", "report.txt", "report.png", "--compare",
-                                 "compare.json", "compare.txt", "compare.png"}) {
+        EXPECT_EQ(
+            outcome->standard_output.rfind(
+                "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n",
+                0),
+            0U);
+        for (const char* said :
+             {"--out=DIR", "--max-seconds N", "Exit status: 0", "without its newline",
+              "a second after the last event", "terminal", ".axisprobe-replay", "--report",
+              "report.json", "report.txt", "report.png", "--compare", "compare.json", "compare.txt",
+              "compare.png"}) {
             EXPECT_NE(outcome->standard_output.find(said), std::string::npos) << said;
         }
         EXPECT_EQ(outcome->standard_error, "");
     }
     const auto version = read({"--version"});
     ASSERT_TRUE(std::holds_alternative<Outcome>(version));
-    EXPECT_EQ(std::get<Outcome>(version).standard_output, "axisprobe-replay " AXISPROBE_VERSION "\n");
+    EXPECT_EQ(std::get<Outcome>(version).standard_output,
+              "axisprobe-replay " AXISPROBE_VERSION "\n");
 }
 
 TEST(ReplayArguments, RefusalsSayWhatIsWrongWithTheWordsEscaped) {
@@ -98,7 +105,8 @@ TEST(ReplayArguments, RefusalsSayWhatIsWrongWithTheWordsEscaped) {
         {{"a.scn", "--out", ""}, "the output folder's name is empty"},
         {{"a.scn", "--out="}, "the output folder's name is empty"},
         {{"a.scn", "--out", "o", "--out=o"}, "--out is given twice"},
-        {{"a.scn", "b.scn", "--out", "o"}, "one scenario at a time: 'a.scn' and 'b.scn' were given"},
+        {{"a.scn", "b.scn", "--out", "o"},
+         "one scenario at a time: 'a.scn' and 'b.scn' were given"},
         {{"", "--out", "o"}, "the scenario's name is empty"},
         {{"a.scn", "--verbose", "--out", "o"}, "unknown option '--verbose'"},
         {{"a.scn", "-o", "o"}, "unknown option '-o'"},
@@ -129,7 +137,9 @@ TEST(ReplayArguments, RefusalsSayWhatIsWrongWithTheWordsEscaped) {
         {{"a.scn", "--\x1b]0;owned\x07"}, "unknown option '--\\x1b]0;owned\\x07'"},
         {{"a\x1b[2J.scn", "b\xff.scn", "--out", "o"},
          "one scenario at a time: 'a\\x1b[2J.scn' and 'b\\xff.scn' were given"},
-        {{"a.scn", "--out=o", "--max-seconds", "\x9b" "2J"},
+        {{"a.scn", "--out=o", "--max-seconds",
+          "\x9b"
+          "2J"},
          "--max-seconds takes seconds above 0 with up to six decimals, not '\\x9b2J'"},
     };
     for (const auto& c : cases) {

@@ -56,9 +56,10 @@ TEST(ScriptedDevices, EachCallCostsItsTime) {
     EXPECT_EQ(d.read_axis(1), 0);
     EXPECT_EQ(step(), 500);
 
-    ScriptedDevices custom(scenario("cost read_axis 0\ncost poll_key 3\ncost button_down 4\n"
-                                    "cost button_latched 6\ncost seconds_since_midnight 7\n"
-                                    "at 0 axis x 255\n"));
+    ScriptedDevices custom(
+        scenario("cost read_axis 0\ncost poll_key 3\ncost button_down 4\n"
+                 "cost button_latched 6\ncost seconds_since_midnight 7\n"
+                 "at 0 axis x 255\n"));
     custom.read_axis(0);
     custom.read_axis(1);
     EXPECT_EQ(custom.now_us(), 0);
@@ -70,10 +71,11 @@ TEST(ScriptedDevices, EachCallCostsItsTime) {
 }
 
 TEST(ScriptedDevices, AxesAnswerSilenceAndSequences) {
-    ScriptedDevices d(scenario("at 0.01 axis x 77\n"
-                               "at 0.02 axis x silent\n"
-                               "at 0.03 axis x 5\n"
-                               "at 0.01 axis y seq 100 130 100\n"));
+    ScriptedDevices d(
+        scenario("at 0.01 axis x 77\n"
+                 "at 0.02 axis x silent\n"
+                 "at 0.03 axis x 5\n"
+                 "at 0.01 axis y seq 100 130 100\n"));
     // Before any scenario line the axes do not answer: count 0, the whole window.
     EXPECT_EQ(d.read_axis(0), 0);
     EXPECT_EQ(d.now_us(), 1200);
@@ -98,8 +100,8 @@ TEST(ScriptedDevices, AxesAnswerSilenceAndSequences) {
 
 TEST(ScriptedDevices, EventsTakeEffectAtTheFirstCallAtOrAfterTheirTime) {
     ScriptedDevices d(scenario("at 0.000015 key 'a'\n"));
-    EXPECT_TRUE(d.poll_key().empty());  // at 0
-    EXPECT_TRUE(d.poll_key().empty());  // at 10
+    EXPECT_TRUE(d.poll_key().empty());                   // at 0
+    EXPECT_TRUE(d.poll_key().empty());                   // at 10
     EXPECT_EQ(d.poll_key(), KeyString::character('a'));  // at 20
     EXPECT_TRUE(d.poll_key().empty());
 }
@@ -142,12 +144,13 @@ TEST(ScriptedDevices, TheEndIsThrownAfterTheEventsOfItsTime) {
 
 // Tick instants fall at k * 54,925.4 us after midnight: 0, 54925.4, 109850.9, ...
 TEST(ScriptedDevices, LatchSeesAPressOnlyWhenItSpansATick) {
-    ScriptedDevices d(scenario("clock 00:00:00.00\n"
-                               "at 0.001 button a down\n"
-                               "at 0.050 button a down\n"  // already down: no change
-                               "at 0.060 button a up\n"    // held through 0.0549
-                               "at 0.070 button b down\n"
-                               "at 0.100 button b up\n"));  // released before 0.1099
+    ScriptedDevices d(
+        scenario("clock 00:00:00.00\n"
+                 "at 0.001 button a down\n"
+                 "at 0.050 button a down\n"  // already down: no change
+                 "at 0.060 button a up\n"    // held through 0.0549
+                 "at 0.070 button b down\n"
+                 "at 0.100 button b up\n"));    // released before 0.1099
     EXPECT_EQ(d.button_latched(Button::a), 0);  // the tick at midnight saw it up
     run_until(d, 20'000);
     EXPECT_EQ(d.button_down(Button::a), 1);
@@ -180,8 +183,9 @@ TEST(ScriptedDevices, ClockTruncatesToHundredthsAndWrapsAtMidnight) {
     }
 
     // The tick at midnight latches a button held across it.
-    ScriptedDevices latch(scenario("clock 23:59:59.99\nat 0 button a down\nat 0.005 button a up\n"
-                                   "at 0.009 button b down\nat 0.011 button b up\n"));
+    ScriptedDevices latch(
+        scenario("clock 23:59:59.99\nat 0 button a down\nat 0.005 button a up\n"
+                 "at 0.009 button b down\nat 0.011 button b up\n"));
     run_until(latch, 20'000);
     EXPECT_EQ(latch.button_latched(Button::a), 0);
     EXPECT_EQ(latch.button_latched(Button::b), 1);
@@ -257,28 +261,29 @@ struct Told final : DeviceWatcher {
 };
 
 TEST(ScriptedDevices, TheWatcherIsToldEveryReadAndEveryChangeAtItsTime) {
-    ScriptedDevices d(scenario("at 0.003 axis x 10\nat 0.003 axis y seq 20 21\n"
-                               "at 0.0031 button a down\nat 0.0032 button a down\n"
-                               "at 0.0033 button b up\nat 0.0034 button a up\n"
-                               "at 0.006 axis y silent\n"));
+    ScriptedDevices d(
+        scenario("at 0.003 axis x 10\nat 0.003 axis y seq 20 21\n"
+                 "at 0.0031 button a down\nat 0.0032 button a down\n"
+                 "at 0.0033 button b up\nat 0.0034 button a up\n"
+                 "at 0.006 axis y silent\n"));
     d.read_axis(0);  // before the watcher: not told
     Told told;
     d.on_input(&told);
-    d.read_axis(1);         // at 1200
-    run_until(d, 3'000);    // no read: nothing told
-    d.read_axis(0);         // at 3000
-    d.read_axis(1);         // at 3520, after the presses' events
-    d.read_axis(1);         // at 4060
-    d.read_axis(2);         // no such axis: not told
+    d.read_axis(1);       // at 1200
+    run_until(d, 3'000);  // no read: nothing told
+    d.read_axis(0);       // at 3000
+    d.read_axis(1);       // at 3520, after the presses' events
+    d.read_axis(1);       // at 4060
+    d.read_axis(2);       // no such axis: not told
     run_until(d, 6'000);
-    d.read_axis(1);         // at 6002
+    d.read_axis(1);  // at 6002
     d.on_input(nullptr);
     d.read_axis(0);
     // Each read at the time it was made; the presses at the scenario's times, though the
     // devices took them at 3520; a state a button already had is no change.
-    EXPECT_EQ(told.lines, (std::vector<std::string>{"1200 y silent", "3000 x 10", "3100 a down",
-                                                    "3400 a up", "3520 y 20", "4060 y 21",
-                                                    "6002 y silent"}));
+    EXPECT_EQ(told.lines,
+              (std::vector<std::string>{"1200 y silent", "3000 x 10", "3100 a down", "3400 a up",
+                                        "3520 y 20", "4060 y 21", "6002 y silent"}));
 }
 
 TEST(ScriptedDevices, TickCountCarriesOverMidnight) {
@@ -289,7 +294,8 @@ TEST(ScriptedDevices, TickCountCarriesOverMidnight) {
     EXPECT_EQ(tick_instants_before(54'926), 2);
     EXPECT_EQ(tick_instants_before(day_us), 1'573'043);
     EXPECT_EQ(tick_instants_before(day_us + 1), 1'573'044);
-    EXPECT_EQ(tick_instants_before(32'768'000'000), tick_instants_before(32'768'000'001) - 1);  // an exact instant
+    EXPECT_EQ(tick_instants_before(32'768'000'000),
+              tick_instants_before(32'768'000'001) - 1);  // an exact instant
 }
 
 // A grid refusal refuses that grid alone: its columns and rows both, in any mode.

@@ -182,8 +182,8 @@ protected:
                 ::_exit(127);
             }
             int gone[2];
-            if (how.no_reader && (::pipe(gone) != 0 || ::close(gone[0]) != 0 ||
-                                  ::dup2(gone[1], 2) < 0)) {
+            if (how.no_reader &&
+                (::pipe(gone) != 0 || ::close(gone[0]) != 0 || ::dup2(gone[1], 2) < 0)) {
                 ::_exit(127);
             }
             ::alarm(run_alarm_s);
@@ -242,8 +242,8 @@ TEST_F(Replay, WritesSnapshotsFinalScreenAndEventsLog) {
     const fs::path out = dir_ / "out" / "nested";  // made, parents and all
     EXPECT_EQ(replay({write("title.scn", text), "--out", out}), 3) << err_;
     EXPECT_EQ(err_, "");
-    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "title.txt", "title.png",
-                                                    "final.txt", "final.png", "events.log"}));
+    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "title.txt", "title.png", "final.txt",
+                                                    "final.png", "events.log"}));
     EXPECT_NE(read(out / marker).find("axisprobe-replay"), std::string::npos);
 
     // The files hold exactly what the run gives in memory.
@@ -262,9 +262,9 @@ TEST_F(Replay, WritesSnapshotsFinalScreenAndEventsLog) {
     // A second run into the folder it made replaces its files; the earlier snapshot stays.
     EXPECT_EQ(replay({write("two.scn", "end 2\nat 0.5 snap other\n"), "--out", out}), 3) << err_;
     EXPECT_NE(read(out / "events.log").find("2.000000 end"), std::string::npos);
-    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "title.txt", "title.png", "other.txt",
-                                                    "other.png", "final.txt", "final.png",
-                                                    "events.log"}));
+    EXPECT_EQ(files_of(out),
+              (std::set<std::string>{marker, "title.txt", "title.png", "other.txt", "other.png",
+                                     "final.txt", "final.png", "events.log"}));
 }
 
 TEST_F(Replay, ExitsZeroWhenTheProgramEndsByItself) {
@@ -284,7 +284,11 @@ TEST_F(Replay, ExitsZeroWhenTheProgramEndsByItself) {
 // what it gives, and makes nothing.
 TEST_F(Replay, HelpVersionAndUsageErrorsArePrinted) {
     EXPECT_EQ(replay({"scenario.scn", "--out", "x", "--help"}), 0);
-    EXPECT_EQ(out_.rfind("usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n", 0), 0U)
+    EXPECT_EQ(
+        out_.rfind(
+            "usage: axisprobe-replay SCENARIO --out DIR [--report] [--devices] [--max-seconds N]\n",
+            0),
+        0U)
         << out_;
     EXPECT_EQ(err_, "");
     EXPECT_EQ(replay({"--version"}), 0);
@@ -325,8 +329,8 @@ TEST_F(Replay, RefusedOrUnreadableScenariosWriteNothing) {
         {late, late.string() + ":3: the event at 1.5 comes after the end of the run at 1 (line 2)"},
         {odd, (dir_ / "odd\\x1b]0;owned\\x07.scn").string() +
                   ":1: unknown event 'wiggle' (key, text, axis, button, snap, device, pad)"},
-        {dir_ / "missing.scn", (dir_ / "missing.scn").string() +
-                                   ": cannot read: No such file or directory"},
+        {dir_ / "missing.scn",
+         (dir_ / "missing.scn").string() + ": cannot read: No such file or directory"},
         {dir_, dir_.string() + ": cannot read: Is a directory"},
     };
     for (const auto& c : cases) {
@@ -358,8 +362,8 @@ TEST_F(Replay, AScenarioThatDoesNotFitInMemoryIsRefusedNotCut) {
 // The recording of a session killed while the stick moved: the recorded flat spot's
 // session up to its last axis change, with no end line.
 std::string killed_recording() {
-    const std::string whole =
-        read(fs::path(AXISPROBE_TEST_DATA) / ".." / "docs" / "scenarios" / "recorded-flat-spot.scn");
+    const std::string whole = read(fs::path(AXISPROBE_TEST_DATA) / ".." / "docs" / "scenarios" /
+                                   "recorded-flat-spot.scn");
     const std::string last = "at 2.336019 axis x 180\n";
     const auto at = whole.find(last);
     return at == std::string::npos ? std::string() : whole.substr(0, at + last.size());
@@ -385,14 +389,15 @@ TEST_F(Replay, ARecordingCutAnywhereInItsLastLineReplaysItsWholeLinesOrNamesTheC
     std::vector<Cut> cuts;
     std::map<std::size_t, pid_t> references;  // by whole_lines
     for (std::size_t size = recording.size() - 60; size <= recording.size(); ++size) {
-        Cut cut{size, recording.rfind('\n', size - 1) + 1, dir_ / ("cut-" + std::to_string(size) + ".scn")};
+        Cut cut{size, recording.rfind('\n', size - 1) + 1,
+                dir_ / ("cut-" + std::to_string(size) + ".scn")};
         write_text(cut.scenario, recording.substr(0, size));
         cuts.push_back(cut);
         if (!references.count(cut.whole_lines)) {
             const std::string name = "whole-" + std::to_string(cut.whole_lines);
             write(name + ".scn", recording.substr(0, cut.whole_lines));
-            references[cut.whole_lines] =
-                start({(dir_ / (name + ".scn")).string(), "--out", (dir_ / name).string()}, {}, name);
+            references[cut.whole_lines] = start(
+                {(dir_ / (name + ".scn")).string(), "--out", (dir_ / name).string()}, {}, name);
         }
     }
     std::map<std::size_t, std::string> expected;
@@ -410,7 +415,8 @@ TEST_F(Replay, ARecordingCutAnywhereInItsLastLineReplaysItsWholeLinesOrNamesTheC
         const std::size_t last = std::min(cuts.size(), first + at_once);
         for (std::size_t i = first; i < last; ++i) {
             const std::string tag = "cut-" + std::to_string(cuts[i].size);
-            cuts[i].pid = start({cuts[i].scenario.string(), "--out", (dir_ / tag).string()}, {}, tag);
+            cuts[i].pid =
+                start({cuts[i].scenario.string(), "--out", (dir_ / tag).string()}, {}, tag);
         }
         for (std::size_t i = first; i < last; ++i) {
             const Cut& cut = cuts[i];
@@ -424,13 +430,16 @@ TEST_F(Replay, ARecordingCutAnywhereInItsLastLineReplaysItsWholeLinesOrNamesTheC
             if (cut.whole_lines == cut.size) {
                 EXPECT_EQ(ran.err, "") << tag;
             } else {
-                const auto line_no = std::count(recording.begin(),
-                                                recording.begin() + static_cast<long>(cut.size), '\n') + 1;
-                EXPECT_EQ(ran.err, cut.scenario.string() + ":" + std::to_string(line_no) +
-                                       ": warning: the last line has no newline, so the file "
-                                       "was cut short: the line is dropped: '" +
-                                       recording.substr(cut.whole_lines, cut.size - cut.whole_lines) +
-                                       "'\n");
+                const auto line_no =
+                    std::count(recording.begin(), recording.begin() + static_cast<long>(cut.size),
+                               '\n') +
+                    1;
+                EXPECT_EQ(ran.err,
+                          cut.scenario.string() + ":" + std::to_string(line_no) +
+                              ": warning: the last line has no newline, so the file "
+                              "was cut short: the line is dropped: '" +
+                              recording.substr(cut.whole_lines, cut.size - cut.whole_lines) +
+                              "'\n");
             }
         }
     }
@@ -438,7 +447,8 @@ TEST_F(Replay, ARecordingCutAnywhereInItsLastLineReplaysItsWholeLinesOrNamesTheC
 
 TEST_F(Replay, AKilledSessionLongerThanTheDefaultEndReplaysToItsLastEvent) {
     // The form a recording takes, up to the moment the program was killed at 700.5 s.
-    std::string text = "clock 09:00:00.00\ncost poll_key 1\nat 0.36 key Enter\nat 0.37 axis y 128\n";
+    std::string text =
+        "clock 09:00:00.00\ncost poll_key 1\nat 0.36 key Enter\nat 0.37 axis y 128\n";
     for (int t = 1; t <= 700; t += 10) {
         text += "at " + std::to_string(t) + ".25 axis x " + std::to_string(100 + t % 150) + "\n";
     }
@@ -459,7 +469,8 @@ TEST_F(Replay, AFolderOfOtherFilesIsRefusedWithNothingChanged) {
     fs::create_directories(project);
     write_text(project / "CMakeLists.txt", "project(mine)\n");
     write_text(project / "notes.txt", "my notes\n");
-    const fs::path scenario = write("names.scn", "end 1\nat 0.5 snap CMakeLists\nat 0.6 snap notes\n");
+    const fs::path scenario =
+        write("names.scn", "end 1\nat 0.5 snap CMakeLists\nat 0.6 snap notes\n");
     EXPECT_EQ(replay({scenario, "--out", project}), 1);
     EXPECT_EQ(err_, "axisprobe-replay: the output folder " + project.string() +
                         " holds files that axisprobe-replay did not write (such as "
@@ -502,9 +513,9 @@ TEST_F(Replay, AFolderOfOtherFilesIsRefusedWithNothingChanged) {
 
 TEST_F(Replay, WhatStandsInAnOutputFilesPlaceIsReplacedNeverWrittenThrough) {
     const fs::path scenario = write("title.scn", "end 1\nat 0.5 snap title\n");
-    const std::vector<std::string> names = {"title.txt", "title.png", "final.txt", "final.png",
-                                            "events.log", "report.json", "report.txt",
-                                            "report.png"};
+    const std::vector<std::string> names = {"title.txt",  "title.png",  "final.txt",
+                                            "final.png",  "events.log", "report.json",
+                                            "report.txt", "report.png"};
     const auto plant = [&](const std::string& kind, const fs::path& out, const std::string& name,
                            const fs::path& outside) -> bool {
         const fs::path p = out / name;
@@ -538,13 +549,15 @@ TEST_F(Replay, WhatStandsInAnOutputFilesPlaceIsReplacedNeverWrittenThrough) {
         EXPECT_EQ(replay({scenario, "--out", out, "--report"}), 3) << kind << ": " << err_;
         EXPECT_EQ(err_, "") << kind;
         for (const std::string& name : names) {
-            EXPECT_EQ(read(dir_ / ("outside-" + name)), "not to be touched\n") << kind << " " << name;
+            EXPECT_EQ(read(dir_ / ("outside-" + name)), "not to be touched\n")
+                << kind << " " << name;
             struct stat st {};
             ASSERT_EQ(::lstat((out / name).c_str(), &st), 0) << kind << " " << name;
             EXPECT_TRUE(S_ISREG(st.st_mode)) << kind << " " << name;
             EXPECT_EQ(st.st_nlink, 1U) << kind << " " << name;
         }
-        EXPECT_EQ(read(out / "final.txt"), run_scenario_text("end 1\nat 0.5 snap title\n").final_screen.text);
+        EXPECT_EQ(read(out / "final.txt"),
+                  run_scenario_text("end 1\nat 0.5 snap title\n").final_screen.text);
     }
     EXPECT_GE(kinds_checked, 3);
 }
@@ -553,8 +566,8 @@ TEST_F(Replay, WhatStandsInAnOutputFilesPlaceIsReplacedNeverWrittenThrough) {
 // folder could plant them, are passed over, never written through.
 TEST_F(Replay, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
     const fs::path out = dir_ / "out";
-    const session::FolderRules rules{"axisprobe-replay", marker, "test\n", "a test could replace",
-                                     {}};
+    const session::FolderRules rules{
+        "axisprobe-replay", marker, "test\n", "a test could replace", {}};
     const session::OutputFolder folder(out.string(), rules);
     // ".NAME.PID-N.part": this process's counter, read from a temporary file held open.
     long next = -1;
@@ -632,8 +645,9 @@ TEST_F(Replay, AReadOnlyFolderIsRefusedBeforeTheRun) {
         char name[] = "/tmp/axisprobe-replay-read-only-XXXXXX";
         ASSERT_NE(::mkdtemp(name), nullptr);
         place = name;
-        fs::permissions(place, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(place, fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
         fs::copy_file(AXISPROBE_REPLAY, place / "axisprobe-replay");
         how.program = (place / "axisprobe-replay").string();
         how.unprivileged = true;
@@ -686,16 +700,17 @@ TEST_F(Replay, MaxSecondsStopsAnEndlessRunWithItsFilesWhole) {
     const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(replay({write("endless.scn", endless), "--out", out, "--max-seconds", "1"}), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60));
-    EXPECT_EQ(err_.rfind("axisprobe-replay: stopped after 1 s of real time (--max-seconds 1), at ",
-                         0),
-              0U)
+    EXPECT_EQ(
+        err_.rfind("axisprobe-replay: stopped after 1 s of real time (--max-seconds 1), at ", 0),
+        0U)
         << err_;
     EXPECT_NE(err_.find(" s of the run's 999999999.999999 s; final.txt, final.png and "
                         "events.log show the run up to there\n"),
               std::string::npos)
         << err_;
     EXPECT_EQ(err_.find('\r'), std::string::npos);  // no progress line into a file
-    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
+    EXPECT_EQ(files_of(out),
+              (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
     const std::string final_text = read(out / "final.txt");
     EXPECT_EQ(final_text.rfind("mode vga16 grid 80x60 ", 0), 0U);
     EXPECT_NE(final_text.find("Measured Value"), std::string::npos);
@@ -731,7 +746,8 @@ TEST_F(Replay, ASecondRunIntoAFolderInUseIsRefusedAndTheFirstKeepsItsFiles) {
     const Ran ran = finish(first, "first");
     EXPECT_EQ(ran.status, 1) << ran.err;
     EXPECT_EQ(ran.err.rfind("axisprobe-replay: stopped after 3 s", 0), 0U) << ran.err;
-    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
+    EXPECT_EQ(files_of(out),
+              (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
 
     // Once it has ended the folder is free; only the tool's own temporary names go, never
     // a user's file that looks a little like one.
@@ -739,7 +755,7 @@ TEST_F(Replay, ASecondRunIntoAFolderInUseIsRefusedAndTheFirstKeepsItsFiles) {
     write_text(out / ".final.txt.12-3.part", "cut\n");
     EXPECT_EQ(replay({write("short.scn", "end 0.1\n"), "--out", out}), 3) << err_;
     EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "final.txt", "final.png", "events.log",
-                                                   ".notes.part"}));
+                                                    ".notes.part"}));
 }
 
 // A message that cannot be written is no failure: the run goes on and its files are whole.
@@ -751,13 +767,13 @@ TEST_F(Replay, AMessageToAPipeWithoutAReaderLosesNothing) {
     EXPECT_EQ(files_of(dir_ / "cut"),
               (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
     const fs::path stopped = dir_ / "stopped";  // told of last
-    EXPECT_EQ(replay({write("endless.scn", endless), "--out", stopped, "--report",
-                      "--max-seconds", "0.5"},
+    EXPECT_EQ(replay({write("endless.scn", endless), "--out", stopped, "--report", "--max-seconds",
+                      "0.5"},
                      gone),
               1);
-    EXPECT_EQ(files_of(stopped), (std::set<std::string>{marker, "final.txt", "final.png",
-                                                       "events.log", "report.json",
-                                                       "report.txt", "report.png"}));
+    EXPECT_EQ(files_of(stopped),
+              (std::set<std::string>{marker, "final.txt", "final.png", "events.log", "report.json",
+                                     "report.txt", "report.png"}));
 }
 
 // Runs the tool on a terminal of its own: its exit status and what the terminal showed.
@@ -980,7 +996,8 @@ TEST_F(Replay, TheReportsThreeFilesAreWholeAndAgree) {
 
     // A later run without the report leaves none of this one's behind.
     ASSERT_EQ(replay({write("short.scn", "end 1\n"), "--out", out}), 3) << err_;
-    EXPECT_EQ(files_of(out), (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
+    EXPECT_EQ(files_of(out),
+              (std::set<std::string>{marker, "final.txt", "final.png", "events.log"}));
 }
 
 // Without --max-seconds a run may last a day of scenario time; a longer one (a hostile

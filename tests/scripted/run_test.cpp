@@ -23,8 +23,7 @@ TEST(StartUp, TitleLinesStandAtTheirRowsColumnsAndColours) {
     ASSERT_EQ(r.snapshots.size(), 1U);
     const Snapshot& title = r.snapshots[0];
     EXPECT_EQ(title.name, "title");
-    EXPECT_EQ(header(title).rfind("mode text grid 40x50 window 1-49 ", 0), 0U)
-        << header(title);
+    EXPECT_EQ(header(title).rfind("mode text grid 40x50 window 1-49 ", 0), 0U) << header(title);
 
     const struct {
         int row;
@@ -76,15 +75,15 @@ TEST(StartUp, TitleLinesStandAtTheirRowsColumnsAndColours) {
 TEST(StartUp, AKeyTypedAheadEndsTheTitleWaitAndIsConsumed) {
     // F1 would end the program if it reached the monitor's command keys.
     for (const char* key : {"F1", "'q'"}) {
-        const RunResult r = run_scenario_text(std::string("end 2\nat 0 key ") + key +
-                                              "\nat 1 snap monitor\n");
+        const RunResult r =
+            run_scenario_text(std::string("end 2\nat 0 key ") + key + "\nat 1 snap monitor\n");
         EXPECT_EQ(r.exit_status, 3) << key;
         ASSERT_EQ(r.snapshots.size(), 1U);
         EXPECT_EQ(header(r.snapshots[0]).rfind("mode vga16 ", 0), 0U)
             << key << ": " << header(r.snapshots[0]);
         // The wait polled once and the key was there: vga16 comes after one poll's cost.
-        EXPECT_EQ(r.events_log.find("0.000000 mode text\n0.000000 grid 40x50\n0.000010 mode vga16\n"),
-                  0U)
+        EXPECT_EQ(
+            r.events_log.find("0.000000 mode text\n0.000000 grid 40x50\n0.000010 mode vga16\n"), 0U)
             << r.events_log;
         EXPECT_EQ(r.events_log.find("mode text", 20), std::string::npos) << r.events_log;
     }
@@ -110,9 +109,10 @@ TEST(StartUp, NoFortyByFiftyGridGivesTheMessageAtOnce) {
 }
 
 TEST(StartUp, NoVgaModeShowsTheTitleThenTheMessageAfterTheKey) {
-    const RunResult r = run_scenario_text("display refuse mode vga16\n"
-                                          "at 0.5 snap title\n"
-                                          "at 1 key Enter\n");
+    const RunResult r = run_scenario_text(
+        "display refuse mode vga16\n"
+        "at 0.5 snap title\n"
+        "at 1 key Enter\n");
     EXPECT_EQ(r.exit_status, 0);
     ASSERT_EQ(r.snapshots.size(), 1U);
     EXPECT_EQ(text_row(r.snapshots[0], 12).substr(11, 9), "AXISPROBE");
@@ -121,7 +121,8 @@ TEST(StartUp, NoVgaModeShowsTheTitleThenTheMessageAfterTheKey) {
               "0.000000 mode text\n0.000000 grid 40x50\n"
               "1.000010 fault display\n1.000010 mode text\n1.000010 exit 0\n");
     const Snapshot& s = r.final_screen;
-    EXPECT_EQ(text_row(s, 1).substr(0, 55), " Sorry this program requires a VGA adapter at 640 x 480");
+    EXPECT_EQ(text_row(s, 1).substr(0, 55),
+              " Sorry this program requires a VGA adapter at 640 x 480");
     EXPECT_EQ(text_row(s, 2).substr(0, 13), " w/16 colors.");
     EXPECT_EQ(colour_row(s, 2).substr(0, 14), std::string(13, '7') + ".");
 }

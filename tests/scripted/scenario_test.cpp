@@ -78,8 +78,12 @@ TEST(ScenarioParse, TimesAreExactMicroseconds) {
         const char* text;
         std::int64_t us;
     } cases[] = {
-        {"0", 0},           {"1", 1'000'000},         {"0.000001", 1},
-        {"0.1", 100'000},   {"2.999999", 2'999'999},  {"600", 600'000'000},
+        {"0", 0},
+        {"1", 1'000'000},
+        {"0.000001", 1},
+        {"0.1", 100'000},
+        {"2.999999", 2'999'999},
+        {"600", 600'000'000},
         {"123456789.5", 123'456'789'500'000},
     };
     for (const auto& c : cases) {
@@ -96,14 +100,14 @@ TEST(ScenarioParse, KeyNames) {
         const char* name;
         KeyString key;
     } cases[] = {
-        {"F1", KeyString::extended(59)},   {"F10", KeyString::extended(68)},
-        {"F11", KeyString::extended(133)}, {"F12", KeyString::extended(134)},
-        {"Up", KeyString::extended(72)},   {"Down", KeyString::extended(80)},
-        {"Left", KeyString::extended(75)}, {"Right", KeyString::extended(77)},
-        {"Home", KeyString::extended(71)}, {"End", KeyString::extended(79)},
-        {"PgUp", KeyString::extended(73)}, {"PgDn", KeyString::extended(81)},
-        {"Ins", KeyString::extended(82)},  {"Del", KeyString::extended(83)},
-        {"Esc", KeyString::character(27)}, {"Enter", KeyString::character(13)},
+        {"F1", KeyString::extended(59)},        {"F10", KeyString::extended(68)},
+        {"F11", KeyString::extended(133)},      {"F12", KeyString::extended(134)},
+        {"Up", KeyString::extended(72)},        {"Down", KeyString::extended(80)},
+        {"Left", KeyString::extended(75)},      {"Right", KeyString::extended(77)},
+        {"Home", KeyString::extended(71)},      {"End", KeyString::extended(79)},
+        {"PgUp", KeyString::extended(73)},      {"PgDn", KeyString::extended(81)},
+        {"Ins", KeyString::extended(82)},       {"Del", KeyString::extended(83)},
+        {"Esc", KeyString::character(27)},      {"Enter", KeyString::character(13)},
         {"Backspace", KeyString::character(8)}, {"Tab", KeyString::character(9)},
         {"Space", KeyString::character(' ')},   {"'a'", KeyString::character('a')},
         {"'#'", KeyString::character('#')},     {"' '", KeyString::character(' ')},
@@ -118,24 +122,26 @@ TEST(ScenarioParse, KeyNames) {
 
     // In a file: several names on a line, quoted characters that look like comments or
     // separators, and a text whose characters become one key each.
-    const Scenario s = parse_ok("at 0 key F2 Down '#' ' ' Enter # comment\n"
-                                "at 0 text \"a #\\\"\\\\\"\n");
+    const Scenario s = parse_ok(
+        "at 0 key F2 Down '#' ' ' Enter # comment\n"
+        "at 0 text \"a #\\\"\\\\\"\n");
     ASSERT_EQ(s.events.size(), 2U);
     EXPECT_EQ(std::get<KeysEvent>(s.events[0].what).keys,
-              (std::vector<KeyString>{keys::f2, keys::down, KeyString::character('#'),
-                                      keys::space, keys::enter}));
-    EXPECT_EQ(std::get<KeysEvent>(s.events[1].what).keys,
-              (std::vector<KeyString>{KeyString::character('a'), keys::space,
-                                      KeyString::character('#'), KeyString::character('"'),
-                                      KeyString::character('\\')}));
+              (std::vector<KeyString>{keys::f2, keys::down, KeyString::character('#'), keys::space,
+                                      keys::enter}));
+    EXPECT_EQ(
+        std::get<KeysEvent>(s.events[1].what).keys,
+        (std::vector<KeyString>{KeyString::character('a'), keys::space, KeyString::character('#'),
+                                KeyString::character('"'), KeyString::character('\\')}));
 }
 
 TEST(ScenarioParse, EqualTimesKeepFileOrder) {
-    const Scenario s = parse_ok("at 2 snap c\n"
-                                "at 1 snap a\n"
-                                "at 2.000000 snap d\n"
-                                "at 1.0 snap b\n"
-                                "at 0.999999 snap first\n");
+    const Scenario s = parse_ok(
+        "at 2 snap c\n"
+        "at 1 snap a\n"
+        "at 2.000000 snap d\n"
+        "at 1.0 snap b\n"
+        "at 0.999999 snap first\n");
     std::vector<std::string> names;
     for (const Event& e : s.events) {
         names.push_back(std::get<SnapEvent>(e.what).name);
@@ -204,8 +210,7 @@ TEST(ScenarioParse, ClockLinesReadTheirFractionAsHundredths) {
         {"07:08:09.1", ((7LL * 60 + 8) * 60 + 9) * 1'000'000 + 100'000},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(parse_ok(std::string("clock ") + c.clock + "\n").clock_start_us, c.us)
-            << c.clock;
+        EXPECT_EQ(parse_ok(std::string("clock ") + c.clock + "\n").clock_start_us, c.us) << c.clock;
     }
 }
 
@@ -265,7 +270,8 @@ TEST(ScenarioParse, BadLinesAreRefusedWithFileAndLine) {
     };
     for (const auto& c : cases) {
         // The bad line is the third: the message must point at it, not at its neighbours.
-        const std::string text = "at 0 snap start\n# fine so far\n" + std::string(c.line) + "\nat 2 snap ok\n";
+        const std::string text =
+            "at 0 snap start\n# fine so far\n" + std::string(c.line) + "\nat 2 snap ok\n";
         auto parsed = parse_scenario(text, "dir/t.scn");
         const auto* e = std::get_if<ScenarioError>(&parsed);
         ASSERT_NE(e, nullptr) << c.line;
@@ -300,8 +306,10 @@ TEST(ScenarioParse, TheLargestEndIsAcceptedAndNamedInTheRefusal) {
         auto parsed = parse_scenario("end " + std::string(bad) + "\n", "t.scn");
         const auto* e = std::get_if<ScenarioError>(&parsed);
         ASSERT_NE(e, nullptr) << bad;
-        EXPECT_EQ(e->message, "t.scn:1: the end is seconds from 0 to 999999999.999999 with up "
-                              "to six decimals, not '" + std::string(bad) + "'");
+        EXPECT_EQ(e->message,
+                  "t.scn:1: the end is seconds from 0 to 999999999.999999 with up "
+                  "to six decimals, not '" +
+                      std::string(bad) + "'");
     }
 }
 
@@ -310,7 +318,8 @@ TEST(ScenarioParse, AnyEventAfterTheEndIsRefusedWithItsLine) {
         const char* text;
         const char* says;
     } cases[] = {
-        {"at 5 snap a\nend 3\n", "t.scn:1: the event at 5 comes after the end of the run at 3 (line 2)"},
+        {"at 5 snap a\nend 3\n",
+         "t.scn:1: the event at 5 comes after the end of the run at 3 (line 2)"},
         {"end 3\nat 3 snap a\nat 3.000001 key Enter\n",
          "t.scn:3: the event at 3.000001 comes after the end of the run at 3 (line 1)"},
         {"end 1\nat 1.5 text \"ab\"\n", "t.scn:2: the event at 1.5 comes after the end"},
@@ -351,18 +360,20 @@ TEST(ScenarioParse, WithoutAnEndLineTheRunEndsASecondAfterTheLastEventAndNotBefo
 TEST(ScenarioParse, ALastLineWithoutItsNewlineIsDroppedAndNamed) {
     const struct {
         std::string text;
-        std::size_t events;  // left once the cut line is gone
+        std::size_t events;   // left once the cut line is gone
         std::string warning;  // empty: none
     } cases[] = {
         // A recording cut in its last line: never read as the shorter count.
         {"end 3\nat 1 axis x 186\nat 2 axis x 1", 1,
          "t.scn:3: warning: the last line has no newline, so the file was cut short: the line "
          "is dropped: 'at 2 axis x 1'"},
-        {"at 1 axis x 18", 0, "t.scn:1: warning: the last line has no newline, so the file was "
-                              "cut short: the line is dropped: 'at 1 axis x 18'"},
+        {"at 1 axis x 18", 0,
+         "t.scn:1: warning: the last line has no newline, so the file was "
+         "cut short: the line is dropped: 'at 1 axis x 18'"},
         // Cut in the end line itself: the run then ends as if the session had been killed.
-        {"at 1 axis x 186\nen", 1, "t.scn:2: warning: the last line has no newline, so the "
-                                   "file was cut short: the line is dropped: 'en'"},
+        {"at 1 axis x 186\nen", 1,
+         "t.scn:2: warning: the last line has no newline, so the "
+         "file was cut short: the line is dropped: 'en'"},
         // What would be refused whole is only dropped, its bytes shown escaped.
         {"at 1 snap a\nat 2 text \"a\x1b", 1,
          "t.scn:2: warning: the last line has no newline, so the file was cut short: the line "
@@ -407,15 +418,19 @@ TEST(ScenarioParse, ABadLineShowsItsControlCharactersAndMalformedBytesEscaped) {
         std::string shown;
     } cases[] = {
         {"\x1b]0;retitled\x07", "\\x1b]0;retitled\\x07"},  // sets a terminal's title
-        {"\x1b[2J\x1b[H", "\\x1b[2J\\x1b[H"},                // clears it
+        {"\x1b[2J\x1b[H", "\\x1b[2J\\x1b[H"},              // clears it
         {"a\x7f\x01\x0b\x0c", "a\\x7f\\x01\\x0b\\x0c"},
-        {"\xc2\x9b" "2J", "\\xc2\\x9b" "2J"},  // the one-character CSI of C1
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b"
+         "2J"},  // the one-character CSI of C1
         {"\xff\xfe", "\\xff\\xfe"},
-        {"\xc0\xaf", "\\xc0\\xaf"},          // overlong '/'
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
-        {"\xe2\x82", "\\xe2\\x82"},          // cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},                    // overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+        {"\xe2\x82", "\\xe2\\x82"},                    // cut short
         {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // above U+10FFFF
-        {"caf\xc3\xa9\xe2\x82\xac\xf0\x9f\x95\xb9", "caf\xc3\xa9\xe2\x82\xac\xf0\x9f\x95\xb9"},  // kept
+        {"caf\xc3\xa9\xe2\x82\xac\xf0\x9f\x95\xb9",
+         "caf\xc3\xa9\xe2\x82\xac\xf0\x9f\x95\xb9"},  // kept
     };
     for (const auto& c : cases) {
         for (const std::string& line : {c.word, "at 1 key " + c.word}) {
@@ -428,13 +443,18 @@ TEST(ScenarioParse, ABadLineShowsItsControlCharactersAndMalformedBytesEscaped) {
 }
 
 TEST(ScenarioParse, AByteOrderMarkIsSkippedAtTheStartOnly) {
-    const Scenario s = parse_ok("\xEF\xBB\xBF" "end 3\nat 1 snap a\n");
+    const Scenario s = parse_ok(
+        "\xEF\xBB\xBF"
+        "end 3\nat 1 snap a\n");
     EXPECT_EQ(s.end_us, 3'000'000);
     ASSERT_EQ(s.events.size(), 1U);
     EXPECT_EQ(s.events[0].line, 2);
     EXPECT_EQ(parse_ok("\xEF\xBB\xBF").events.size(), 0U);
 
-    auto parsed = parse_scenario("end 3\n\xEF\xBB\xBF" "end 4\n", "t.scn");
+    auto parsed = parse_scenario(
+        "end 3\n\xEF\xBB\xBF"
+        "end 4\n",
+        "t.scn");
     const auto* e = std::get_if<ScenarioError>(&parsed);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->message.rfind("t.scn:2: unknown directive", 0), 0U) << e->message;

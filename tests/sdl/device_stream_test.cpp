@@ -120,9 +120,8 @@ TEST(DeviceStream, EveryControlIsToldAndTheWindowShowsWhatTheStreamSays) {
 
     // The window draws what the stream told.
     const DevicesWindow& window = *devices.devices_window();
-    until_shown(devices, [&] {
-        return window.shown().pixels == devices_picture(log.meter).pixels;
-    });
+    until_shown(devices,
+                [&] { return window.shown().pixels == devices_picture(log.meter).pixels; });
     EXPECT_EQ(window.shown().pixels, devices_picture(log.meter).pixels);
     EXPECT_TRUE(window.meter().button(14));
     EXPECT_EQ(window.meter().hat(0), SDL_HAT_LEFTDOWN);
@@ -205,10 +204,9 @@ TEST(Rumble, TheWindowsKeysAndTheCheckReachTheMotorsWithTheStrengthsAsked) {
                   "both motors at 25 %\nboth motors at 50 %\nboth motors at 100 %\n"
                   "trigger motors at 25 %\ntrigger motors at 50 %\ntrigger motors at 100 %\n");
         const std::vector<MotorCall> expected = {
-            {'r', 16383, 0},     {'r', 32767, 0},     {'r', 65535, 0},
-            {'r', 0, 16383},     {'r', 0, 32767},     {'r', 0, 65535},
-            {'r', 16383, 16383}, {'r', 32767, 32767}, {'r', 65535, 65535},
-            {'t', 16383, 16383}, {'t', 32767, 32767}, {'t', 65535, 65535},
+            {'r', 16383, 0},     {'r', 32767, 0},     {'r', 65535, 0},     {'r', 0, 16383},
+            {'r', 0, 32767},     {'r', 0, 65535},     {'r', 16383, 16383}, {'r', 32767, 32767},
+            {'r', 65535, 65535}, {'t', 16383, 16383}, {'t', 32767, 32767}, {'t', 65535, 65535},
             {'r', 0, 0},         {'t', 0, 0}};
         EXPECT_EQ(stick.motor_calls, expected);
     }

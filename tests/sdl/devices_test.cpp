@@ -25,11 +25,11 @@ TEST(SdlLibrary, OffscreenAndDummyCountAsADisplayOnlyWhenAskedFor) {
         const char* requested;
         bool visible;
     };
-    for (const Case c : {Case{"x11", nullptr, true}, Case{"wayland", "", true},
-                         Case{"KMSDRM", nullptr, true}, Case{"offscreen", nullptr, false},
-                         Case{"dummy", nullptr, false}, Case{"evdev", nullptr, false},
-                         Case{"offscreen", "offscreen", true}, Case{"dummy", "dummy", true},
-                         Case{"", nullptr, false}}) {
+    for (const Case c :
+         {Case{"x11", nullptr, true}, Case{"wayland", "", true}, Case{"KMSDRM", nullptr, true},
+          Case{"offscreen", nullptr, false}, Case{"dummy", nullptr, false},
+          Case{"evdev", nullptr, false}, Case{"offscreen", "offscreen", true},
+          Case{"dummy", "dummy", true}, Case{"", nullptr, false}}) {
         EXPECT_EQ(SdlLibrary::is_visible_driver(c.driver, c.requested), c.visible)
             << c.driver << " asked for " << (c.requested ? c.requested : "nothing");
     }
@@ -93,16 +93,17 @@ TEST(SdlDevicesIdle, TheDesktopsStagesPollByPoll) {
         const std::size_t before = host.sleeps.size();
         devices.poll_key();
         const std::int64_t expected = poll <= 16 ? 0 : poll <= 1000 ? 900 : 16000;
-        const std::int64_t slept =
-            host.sleeps.size() == before ? 0 : host.sleeps.back().to_us - host.sleeps.back().from_us;
+        const std::int64_t slept = host.sleeps.size() == before
+                                       ? 0
+                                       : host.sleeps.back().to_us - host.sleeps.back().from_us;
         ASSERT_EQ(slept, expected) << "poll " << poll;
     }
 }
 
 TEST(SdlDevicesPort, TheDesktopsWaitSpinsBetweenTwoAndAHundredMicroseconds) {
     // Through the live rules with a host whose sleeps wake late by these amounts.
-    for (const auto& [late_us, spin_us] : {std::pair<std::int64_t, std::int64_t>{0, 2},
-                                           {400, 100}}) {
+    for (const auto& [late_us, spin_us] :
+         {std::pair<std::int64_t, std::int64_t>{0, 2}, {400, 100}}) {
         FakeHost host;
         host.late_us = late_us;
         host.stick = [](std::int64_t) {

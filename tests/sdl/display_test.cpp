@@ -38,10 +38,10 @@ using testing::SdlRig;
 std::vector<std::uint32_t> read_surface(SDL_Surface* surface) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(surface->w) *
                                    static_cast<std::size_t>(surface->h));
-    EXPECT_EQ(SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
-                                surface->pitch, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                                surface->w * 4),
-              0)
+    EXPECT_EQ(
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, out.data(), surface->w * 4),
+        0)
         << SDL_GetError();
     for (std::uint32_t& p : out) {
         p &= 0xFFFFFF;
@@ -56,14 +56,15 @@ std::vector<std::uint32_t> expected_window(const Screen& screen, int width, int 
     FrameScratch scratch;
     std::vector<std::uint8_t> frame;
     frame_indices(screen, scratch, frame);
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                                   0);
+    std::vector<std::uint32_t> out(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     if (layout.below_frame_size()) {
         const std::vector<std::uint32_t> shown =
             scaled_down(frame.data(), frame_width, frame_height, layout.width, layout.height);
         for (int y = 0; y < layout.height; ++y) {
-            std::copy_n(shown.begin() + static_cast<std::ptrdiff_t>(y * layout.width), layout.width,
-                        out.begin() + static_cast<std::ptrdiff_t>((layout.y + y) * width + layout.x));
+            std::copy_n(
+                shown.begin() + static_cast<std::ptrdiff_t>(y * layout.width), layout.width,
+                out.begin() + static_cast<std::ptrdiff_t>((layout.y + y) * width + layout.x));
         }
         return out;
     }
@@ -152,9 +153,9 @@ TEST(PictureLayout, TheFittedSizeInTheMiddle) {
 TEST_F(DisplayTest, Vga16IsShownPixelForPixelScaledAndBordered) {
     draw_colours();
     expect_shown("1x");
-    for (const auto& [width, height] : {std::pair{1280, 960}, std::pair{1400, 1000},
-                                        std::pair{900, 600}, std::pair{320, 240},
-                                        std::pair{480, 360}, std::pair{500, 400}}) {
+    for (const auto& [width, height] :
+         {std::pair{1280, 960}, std::pair{1400, 1000}, std::pair{900, 600}, std::pair{320, 240},
+          std::pair{480, 360}, std::pair{500, 400}}) {
         resize(width, height);
         expect_shown("resized");
     }
@@ -201,9 +202,9 @@ TEST_F(DisplayTest, PartialUpdatesShowWhatAFullRedrawShows) {
     for (int i = 0; i < 13 * 13; ++i) {
         sprite.pixels.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 14 : 0));
     }
-    for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1400, 1000},
-                                        std::pair{900, 600}, std::pair{320, 240},
-                                        std::pair{457, 350}}) {
+    for (const auto& [width, height] :
+         {std::pair{640, 480}, std::pair{1400, 1000}, std::pair{900, 600}, std::pair{320, 240},
+          std::pair{457, 350}}) {
         resize(width, height);
         draw_colours();
         screen.set_width(std::nullopt, 60);
@@ -234,7 +235,9 @@ TEST_F(DisplayTest, PartialUpdatesShowWhatAFullRedrawShows) {
     for (int burst = 0; burst < 30; ++burst) {
         screen.set_color(pick(16));
         screen.locate(1 + pick(49), 1 + pick(35));
-        screen.print_text(std::string(static_cast<std::size_t>(1 + pick(5)), static_cast<char>('A' + pick(26))), false);
+        screen.print_text(
+            std::string(static_cast<std::size_t>(1 + pick(5)), static_cast<char>('A' + pick(26))),
+            false);
         display.draw();
         display.present();
     }
@@ -393,8 +396,7 @@ TEST(DisplayUnderX, TheWindowManagerIsToldTheMinimumSizeAndTakesEveryTitle) {
     SDL_PumpEvents();
     const std::string hints = command_output("xprop -display " + server.display() +
                                              " -name AXISPROBE WM_NORMAL_HINTS 2>&1");
-    EXPECT_NE(hints.find("program specified minimum size: 480 by 360"), std::string::npos)
-        << hints;
+    EXPECT_NE(hints.find("program specified minimum size: 480 by 360"), std::string::npos) << hints;
 
     // A stick's name that Xlib refuses as a title (an Armenian letter and a space) is still
     // named, in its ASCII form; one it takes is shown as it is.

@@ -47,16 +47,24 @@ struct PressRow {
 
 TEST_F(KeyboardTest, EveryKeyWithoutTextGivesItsKeyString) {
     const std::vector<PressRow> rows = {
-        {SDL_SCANCODE_F1, KeyString::extended(59)},  {SDL_SCANCODE_F2, KeyString::extended(60)},
-        {SDL_SCANCODE_F3, KeyString::extended(61)},  {SDL_SCANCODE_F4, KeyString::extended(62)},
-        {SDL_SCANCODE_F5, KeyString::extended(63)},  {SDL_SCANCODE_F6, KeyString::extended(64)},
-        {SDL_SCANCODE_F7, KeyString::extended(65)},  {SDL_SCANCODE_F8, KeyString::extended(66)},
-        {SDL_SCANCODE_F9, KeyString::extended(67)},  {SDL_SCANCODE_F10, KeyString::extended(68)},
+        {SDL_SCANCODE_F1, KeyString::extended(59)},
+        {SDL_SCANCODE_F2, KeyString::extended(60)},
+        {SDL_SCANCODE_F3, KeyString::extended(61)},
+        {SDL_SCANCODE_F4, KeyString::extended(62)},
+        {SDL_SCANCODE_F5, KeyString::extended(63)},
+        {SDL_SCANCODE_F6, KeyString::extended(64)},
+        {SDL_SCANCODE_F7, KeyString::extended(65)},
+        {SDL_SCANCODE_F8, KeyString::extended(66)},
+        {SDL_SCANCODE_F9, KeyString::extended(67)},
+        {SDL_SCANCODE_F10, KeyString::extended(68)},
         // F12 is the desktop's own, for the devices window: it never reaches the program.
         {SDL_SCANCODE_F11, KeyString::extended(133)},
-        {SDL_SCANCODE_UP, KeyString::extended(72)},  {SDL_SCANCODE_DOWN, KeyString::extended(80)},
-        {SDL_SCANCODE_LEFT, KeyString::extended(75)}, {SDL_SCANCODE_RIGHT, KeyString::extended(77)},
-        {SDL_SCANCODE_HOME, KeyString::extended(71)}, {SDL_SCANCODE_END, KeyString::extended(79)},
+        {SDL_SCANCODE_UP, KeyString::extended(72)},
+        {SDL_SCANCODE_DOWN, KeyString::extended(80)},
+        {SDL_SCANCODE_LEFT, KeyString::extended(75)},
+        {SDL_SCANCODE_RIGHT, KeyString::extended(77)},
+        {SDL_SCANCODE_HOME, KeyString::extended(71)},
+        {SDL_SCANCODE_END, KeyString::extended(79)},
         {SDL_SCANCODE_PAGEUP, KeyString::extended(73)},
         {SDL_SCANCODE_PAGEDOWN, KeyString::extended(81)},
         {SDL_SCANCODE_INSERT, KeyString::extended(82)},
@@ -83,8 +91,9 @@ TEST_F(KeyboardTest, PrintableKeysComeFromTextSoTheLayoutCounts) {
     push_text("Z9~");
     push_text("\xC3\xA9\xE2\x82\xAC");  // e acute has a code-page-437 code, the euro sign none
     const std::vector<KeyString> expected = {
-        KeyString::character('a'), keys::space,          KeyString::character('Z'),
-        KeyString::character('9'), KeyString::character('~'), KeyString::character('\x82'),
+        KeyString::character('a'), keys::space,
+        KeyString::character('Z'), KeyString::character('9'),
+        KeyString::character('~'), KeyString::character('\x82'),
     };
     for (const KeyString& key : expected) {
         EXPECT_EQ(devices.poll_key(), key);
@@ -110,9 +119,9 @@ TEST(KeyTable, EveryKeypadRowNavigatesWithNumLockOffAndTypesWithItOn) {
         std::uint8_t code;
     };
     const Row rows[] = {
-        {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73},
-        {SDL_SCANCODE_KP_4, 75}, {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_1, 79},
-        {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
+        {SDL_SCANCODE_KP_7, 71},      {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_9, 73},
+        {SDL_SCANCODE_KP_4, 75},      {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_1, 79},
+        {SDL_SCANCODE_KP_2, 80},      {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
         {SDL_SCANCODE_KP_PERIOD, 83},
     };
     for (const Row& row : rows) {
@@ -125,8 +134,8 @@ TEST(KeyTable, EveryKeypadRowNavigatesWithNumLockOffAndTypesWithItOn) {
             << SDL_GetScancodeName(row.scancode);
     }
     // The keypad's 5 and its operators are not the PC's navigation keys.
-    for (const SDL_Scancode other : {SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_PLUS,
-                                     SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_MULTIPLY}) {
+    for (const SDL_Scancode other : {SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_MINUS,
+                                     SDL_SCANCODE_KP_MULTIPLY}) {
         EXPECT_EQ(key_for_press(other, KMOD_NONE), std::nullopt) << SDL_GetScancodeName(other);
     }
     // Its Enter is Enter whatever Num Lock says.
@@ -139,9 +148,12 @@ TEST(KeyTable, TheEditingKeysGiveThePcsCodes) {
         KeyString key;
     };
     const Row rows[] = {
-        {SDL_SCANCODE_INSERT, KeyString::extended(82)}, {SDL_SCANCODE_DELETE, KeyString::extended(83)},
-        {SDL_SCANCODE_HOME, KeyString::extended(71)},   {SDL_SCANCODE_END, KeyString::extended(79)},
-        {SDL_SCANCODE_PAGEUP, KeyString::extended(73)}, {SDL_SCANCODE_PAGEDOWN, KeyString::extended(81)},
+        {SDL_SCANCODE_INSERT, KeyString::extended(82)},
+        {SDL_SCANCODE_DELETE, KeyString::extended(83)},
+        {SDL_SCANCODE_HOME, KeyString::extended(71)},
+        {SDL_SCANCODE_END, KeyString::extended(79)},
+        {SDL_SCANCODE_PAGEUP, KeyString::extended(73)},
+        {SDL_SCANCODE_PAGEDOWN, KeyString::extended(81)},
         {SDL_SCANCODE_BACKSPACE, KeyString::character(8)},
         {SDL_SCANCODE_TAB, KeyString::character(9)},
         {SDL_SCANCODE_RETURN, KeyString::character(13)},
@@ -186,12 +198,12 @@ TEST(TextDecoding, MalformedUtf8IsDroppedNotMisread) {
     };
     const std::vector<Case> cases = {
         {"ab", {'a', 'b'}},
-        {"\xC3\xBC", {'\x81'}},         // u umlaut
-        {"\xC3", {}},                   // cut short
-        {"\xC3(", {'('}},               // a lead byte without its continuation
-        {"\x80q", {'q'}},               // a stray continuation byte
-        {"\xF0\x9F\x98\x80!", {'!'}},   // outside code page 437
-        {"\t\x7F", {}},                 // control characters are not typed text
+        {"\xC3\xBC", {'\x81'}},        // u umlaut
+        {"\xC3", {}},                  // cut short
+        {"\xC3(", {'('}},              // a lead byte without its continuation
+        {"\x80q", {'q'}},              // a stray continuation byte
+        {"\xF0\x9F\x98\x80!", {'!'}},  // outside code page 437
+        {"\t\x7F", {}},                // control characters are not typed text
     };
     for (const Case& c : cases) {
         std::vector<char> codes;

@@ -108,8 +108,7 @@ std::vector<Sound> sounds_in(const std::vector<std::int16_t>& samples) {
                 rising.push_back(run.begin);
             }
         }
-        Sound sound{static_cast<double>(begin) / rate, static_cast<double>(end - begin) / rate,
-                    0};
+        Sound sound{static_cast<double>(begin) / rate, static_cast<double>(end - begin) / rate, 0};
         if (rising.size() >= 2) {
             sound.frequency_hz = static_cast<double>(rising.size() - 1) * rate /
                                  static_cast<double>(rising.back() - rising.front());
@@ -155,8 +154,7 @@ TEST(SoundsIn, TellsBackToBackWavesApartByTheirHalfCycles) {
         std::vector<Sound> expected;
         for (const auto& [hz, seconds] : waves) {
             if (hz > 0) {
-                expected.push_back(
-                    {static_cast<double>(samples.size()) / rate, seconds, hz});
+                expected.push_back({static_cast<double>(samples.size()) / rate, seconds, hz});
                 append_wave(samples, hz, seconds);
             } else {
                 samples.resize(samples.size() + static_cast<std::size_t>(seconds * rate), 0);
@@ -176,8 +174,8 @@ TEST(SoundsIn, TellsBackToBackWavesApartByTheirHalfCycles) {
 }
 
 struct SpeakerTest : ::testing::Test {
-    std::string file = ::testing::TempDir() + "axisprobe-speaker-" +
-                       std::to_string(::getpid()) + ".raw";
+    std::string file =
+        ::testing::TempDir() + "axisprobe-speaker-" + std::to_string(::getpid()) + ".raw";
     SpeakerTest() {
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         // The disk driver takes samples as fast as the speaker gives them.
@@ -312,8 +310,7 @@ TEST_F(SpeakerTest, AToneAskedForLaterFollowsTheSilenceBetween) {
     EXPECT_NEAR(sounds[1].frequency_hz, 100, 1);
     // The second starts as long after the first as it was asked for, give or take the
     // audio thread's waking.
-    EXPECT_NEAR(sounds[1].start_s - sounds[0].start_s, static_cast<double>(between_us) / 1e6,
-                0.02);
+    EXPECT_NEAR(sounds[1].start_s - sounds[0].start_s, static_cast<double>(between_us) / 1e6, 0.02);
     // From the first tone on, the driver was fed no faster than the clock ran. (Before
     // the output is started, SDL writes silence of its own as fast as the driver takes it.)
     EXPECT_LT(static_cast<double>(samples().size()) / rate - sounds[0].start_s,
@@ -388,7 +385,8 @@ TEST_F(SpeakerTest, TheDeviceOpensAtTheFirstSoundAndClosesAfterAQuietSpell) {
     EXPECT_NEAR(second_sounds[0].frequency_hz, 100, 1);
     EXPECT_NEAR(second_sounds[0].length_s, 2 * tick, 0.001);
     EXPECT_NEAR(second_sounds[1].frequency_hz, 350, 3.5);
-    EXPECT_LT(second_sounds[1].start_s - second_sounds[0].end_s(), 0.001) << describe(second_sounds);
+    EXPECT_LT(second_sounds[1].start_s - second_sounds[0].end_s(), 0.001)
+        << describe(second_sounds);
 }
 
 TEST(SilentSpeaker, WithoutAnAudioDeviceTonesKeepTheirTiming) {

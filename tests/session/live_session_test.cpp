@@ -130,9 +130,8 @@ TEST_F(LiveSessionTest, ARecordingThatCannotBeMadeLeavesTheReportAndSaysWhy) {
     live.begin(start_us);
     live.axis_answered(start_us + 1'000, 0, 100);
     EXPECT_EQ(live.recording_path(), "");
-    EXPECT_EQ(live.recording_failure(),
-              (dir / "missing" / "session.scn").string() +
-                  ": cannot be made: No such file or directory");
+    EXPECT_EQ(live.recording_failure(), (dir / "missing" / "session.scn").string() +
+                                            ": cannot be made: No such file or directory");
     EXPECT_EQ(live.report_so_far(start_us + 2'000).figures.axes[0].min, 100);
     EXPECT_EQ(live.report_so_far(start_us + 2'000).recording_end, "");
     EXPECT_TRUE(live.finish(start_us + 3'000));

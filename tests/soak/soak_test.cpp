@@ -81,9 +81,9 @@ DayOfUse day_of_use() {
             s.events.push_back({t, 0, AxisEvent{0, false, {wander(x)}}});
         }
         s.events.push_back({t, 0, AxisEvent{1, false, {wander(y)}}});
-        const bool quiet = t % (600 * second_us) > 5 * second_us &&
-                           (t % (900 * second_us) < 445 * second_us ||
-                            t % (900 * second_us) > 460 * second_us);
+        const bool quiet =
+            t % (600 * second_us) > 5 * second_us &&
+            (t % (900 * second_us) < 445 * second_us || t % (900 * second_us) > 460 * second_us);
         if (quiet && t % (7 * second_us) == 0) {
             add_keys(s, t + 300'000, {cursor[random() % 4]});
         }
@@ -190,11 +190,12 @@ TEST(Soak, ADayOfUseKeepsEveryInvariantAndItsMemory) {
     // About 1.5 ms a pass, less the time spent in calibrations and help.
     EXPECT_GT(watch.passes, 40'000'000);
     const long growth_kib = resident_kib() - watch.resident_after_first_hour;
-    std::printf("%ld passes in 24 virtual hours; resident memory after the first hour %ld KiB, "
-                "growth since %ld KiB; %zu of %d calibrations ended, %d of %d help visits seen\n",
-                watch.passes, watch.resident_after_first_hour, growth_kib,
-                testing::logged(log, {"tone 100 1"}).size(), day.calibrations, help_seen.menus,
-                day.help_visits);
+    std::printf(
+        "%ld passes in 24 virtual hours; resident memory after the first hour %ld KiB, "
+        "growth since %ld KiB; %zu of %d calibrations ended, %d of %d help visits seen\n",
+        watch.passes, watch.resident_after_first_hour, growth_kib,
+        testing::logged(log, {"tone 100 1"}).size(), day.calibrations, help_seen.menus,
+        day.help_visits);
     EXPECT_LT(growth_kib, 1024) << "resident memory grew by " << growth_kib << " KiB";
     // Every calibration ran to its end (its last step's second tone) and every help visit
     // opened its topic and came back to the menu.

@@ -40,8 +40,8 @@ inline std::string read_file(const std::filesystem::path& path) {
 
 inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(),
-                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string png_bytes(const harness::Snapshot& snap) {
@@ -73,8 +73,7 @@ inline std::string first_difference(const std::string& want, const std::string& 
 inline std::string picture_difference(const std::filesystem::path& png,
                                       const harness::Snapshot& snap) {
     const std::string bytes = read_file(png);
-    const auto golden =
-        session::decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const auto golden = session::decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     if (!golden) {
         return png.filename().string() + " is missing or not an indexed PNG";
     }
@@ -88,8 +87,7 @@ inline std::string picture_difference(const std::filesystem::path& png,
             const int x = static_cast<int>(i) % snap.width;
             const int y = static_cast<int>(i) / snap.width;
             return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): golden " +
-                   std::to_string(golden->pixels[i]) + ", got " +
-                   std::to_string(snap.picture[i]);
+                   std::to_string(golden->pixels[i]) + ", got " + std::to_string(snap.picture[i]);
         }
     }
     return {};

@@ -72,8 +72,7 @@ TEST_F(GoldenTest, ADifferentPixelNamesItAndLeavesBothTextAndPicture) {
     EXPECT_NE(message.find(png.string()), std::string::npos) << message;
     EXPECT_EQ(read(txt), snap.text);
     const std::string bytes = read(png);
-    const auto written =
-        session::decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const auto written = session::decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->pixels, snap.picture);
 }

@@ -83,7 +83,7 @@ private:
 };
 
 inline const harness::Snapshot& snapshot(const std::vector<harness::Snapshot>& snapshots,
-                                          std::string_view name) {
+                                         std::string_view name) {
     for (const harness::Snapshot& s : snapshots) {
         if (s.name == name) {
             return s;

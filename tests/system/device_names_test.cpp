@@ -11,8 +11,8 @@ namespace {
 
 TEST(DeviceNames, EveryDeviceInAnyCaseWithAnyExtensionInAnyFolder) {
     const std::vector<std::string_view> devices = {
-        "nul", "NUL", "nul.scn", "Nul.tar.gz", "con", "con.txt", "aux.scn", "prn",
-        "com1", "COM9.scn", "lpt1", "lpt9.log", "conin$", "CONOUT$.txt",
+        "nul", "NUL", "nul.scn", "Nul.tar.gz", "con", "con.txt", "aux.scn", "prn", "com1",
+        "COM9.scn", "lpt1", "lpt9.log", "conin$", "CONOUT$.txt",
         // Superscript port numbers, which Windows takes as 1 to 3.
         "com\xC2\xB9.scn", "lpt\xC2\xB3",
         // Spaces before the extension, a stream or a trailing colon.
@@ -26,9 +26,10 @@ TEST(DeviceNames, EveryDeviceInAnyCaseWithAnyExtensionInAnyFolder) {
 
 TEST(DeviceNames, FileNamesThatOnlyLookLikeOne) {
     const std::vector<std::string_view> files = {
-        "", "stick.scn", "nul2.scn", "null.scn", "anul.scn", "com.scn", "com0.scn",
-        "com10.scn", "lpt0", "comx.scn", "cons.txt", "conin.txt", "_nul", ".nul",
-        "com\xC2\xB4.scn", "nul\\", "nul\\stick.scn", "con/", "a nul.scn", " nul.scn"};
+        "",         "stick.scn",      "nul2.scn",  "null.scn",  "anul.scn",
+        "com.scn",  "com0.scn",       "com10.scn", "lpt0",      "comx.scn",
+        "cons.txt", "conin.txt",      "_nul",      ".nul",      "com\xC2\xB4.scn",
+        "nul\\",    "nul\\stick.scn", "con/",      "a nul.scn", " nul.scn"};
     for (const std::string_view name : files) {
         EXPECT_FALSE(is_windows_device_name(name)) << name;
     }

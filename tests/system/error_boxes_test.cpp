@@ -30,8 +30,11 @@ TEST(ErrorBoxes, ARefusalBeforeTheWindowIsOneBoxTheProgramWaitsFor) {
             boxes.push_back({text, kind});
         });
         // As the program writes it: std::cerr flushes after each insertion.
-        std::cerr << "axisprobe: " << "unknown option '--bogus'" << "\n"
-                  << "usage: axisprobe [options]\n" << "Try 'axisprobe --help' for more.\n";
+        std::cerr << "axisprobe: "
+                  << "unknown option '--bogus'"
+                  << "\n"
+                  << "usage: axisprobe [options]\n"
+                  << "Try 'axisprobe --help' for more.\n";
         EXPECT_TRUE(boxes.empty()) << "shown before the program ends";
     }
     EXPECT_EQ(boxes, (std::vector<Box>{{"axisprobe: unknown option '--bogus'\nusage: axisprobe "
@@ -48,7 +51,8 @@ TEST(ErrorBoxes, DuringASessionEachMessageShowsOnceItsLineIsWholeAndTheEndWaits)
             boxes.push_back({text, kind});
         });
         ErrorBoxes::session_begins();
-        std::cerr << "axisprobe: " << "x.scn: the recording stopped at 8.5 s: access is denied";
+        std::cerr << "axisprobe: "
+                  << "x.scn: the recording stopped at 8.5 s: access is denied";
         EXPECT_TRUE(boxes.empty()) << "a line shown before its end";
         std::cerr << "\n" << std::flush;
         std::cerr << "axisprobe: no joystick present fits the options\n  0: \"Pad\": no dpup\n";

@@ -75,7 +75,7 @@ PadList take_pads() {
                             std::to_string(pad->buttons) + (pad->standard ? "s|" : "|")
                       : "|";
     }
-    list.generation = static_cast<int>(std::hash<std::string>{}(shapes) & 0x7fffffff);
+    list.generation = static_cast<int>(std::hash<std::string>{}(shapes)&0x7fffffff);
     list.slots = static_cast<int>(std::min<std::size_t>(fake_browser().pads.size(), most_pads));
     list.pressed = fake_browser().pressed;
     return list;
@@ -97,8 +97,8 @@ void show_feed(const PadFeed& feed, std::span<const std::string> notes) {
     fake_browser().feeds.push_back({feed, {notes.begin(), notes.end()}});
 }
 
-void put_picture(const std::uint8_t* /*rgba*/, int /*width*/, int /*height*/, int /*x*/,
-                 int /*y*/, int /*region_width*/, int /*region_height*/) {}
+void put_picture(const std::uint8_t* /*rgba*/, int /*width*/, int /*height*/, int /*x*/, int /*y*/,
+                 int /*region_width*/, int /*region_height*/) {}
 
 void square_wave(int frequency_hz, double delay_s, double seconds) {
     const double now_s = static_cast<double>(fake_browser().real_us) / 1e6;

@@ -18,9 +18,9 @@ using live::Control;
 
 TEST(WebPad, PercentSignsAndPlusesAreDecodedAsBrowsersWriteThem) {
     const std::pair<const char*, const char*> cases[] = {
-        {"2%2C3", "2,3"},   {"2%2c3", "2,3"},   {"xbox+360", "xbox 360"}, {"%41%62", "Ab"},
-        {"100%", "100%"},   {"%4", "%4"},       {"%zz1", "%zz1"},         {"%C3%A9", "\xC3\xA9"},
-        {"%25", "%"},       {"", ""},
+        {"2%2C3", "2,3"}, {"2%2c3", "2,3"}, {"xbox+360", "xbox 360"}, {"%41%62", "Ab"},
+        {"100%", "100%"}, {"%4", "%4"},     {"%zz1", "%zz1"},         {"%C3%A9", "\xC3\xA9"},
+        {"%25", "%"},     {"", ""},
     };
     for (const auto& [text, decoded] : cases) {
         EXPECT_EQ(percent_decoded(text), decoded) << text;
@@ -46,28 +46,56 @@ TEST(WebPad, TheAddressIsReadAsTheDesktopsOptionsEachPartOnItsOwn) {
         {"?buttons=1,0&pad=0&axes=3,2", 0, "", {n(3), n(2)}, {n(1), n(0)}, {}},
         {"?axes=2%2C3", std::nullopt, "", {n(2), n(3)}, a_b, {}},
         {"?ax%65s=2,3", std::nullopt, "", {n(2), n(3)}, a_b, {}},
-        {"?axes=LeftTrigger,RIGHTY&buttons=dpup,Start", std::nullopt, "",
-         {named("lefttrigger"), named("righty")}, {named("dpup"), named("start")}, {}},
+        {"?axes=LeftTrigger,RIGHTY&buttons=dpup,Start",
+         std::nullopt,
+         "",
+         {named("lefttrigger"), named("righty")},
+         {named("dpup"), named("start")},
+         {}},
         {"?pad=Xbox+360", std::nullopt, "Xbox 360", x_y, a_b, {}},
         // Spaces at the ends and beside a comma are no part of a value.
         {"?axes=2,%203&buttons=%201%20,0%20", std::nullopt, "", {n(2), n(3)}, {n(1), n(0)}, {}},
         {"?pad=+Xbox+360+", std::nullopt, "Xbox 360", x_y, a_b, {}},
         // A part given twice is neither, and said; the other parts stand.
-        {"?pad=1&axes=2,3&pad=3", std::nullopt, "", {n(2), n(3)}, a_b,
+        {"?pad=1&axes=2,3&pad=3",
+         std::nullopt,
+         "",
+         {n(2), n(3)},
+         a_b,
          {"pad: given more than once, so none of them is taken"}},
-        {"?axes=2,3&axes=0,1&axes=4,5", std::nullopt, "", x_y, a_b,
+        {"?axes=2,3&axes=0,1&axes=4,5",
+         std::nullopt,
+         "",
+         x_y,
+         a_b,
          {"axes: given more than once, so none of them is taken"}},
         {"?other=1&&pad&utm_source=x", std::nullopt, "", x_y, a_b, {}},
         // What cannot be read keeps the default, and says why, in the address's words.
-        {"?pad=-1", std::nullopt, "", x_y, a_b,
+        {"?pad=-1",
+         std::nullopt,
+         "",
+         x_y,
+         a_b,
          {"pad: '-1' is not a place in the list: places are 0 to 255"}},
-        {"?pad=256&axes=2", std::nullopt, "", x_y, a_b,
+        {"?pad=256&axes=2",
+         std::nullopt,
+         "",
+         x_y,
+         a_b,
          {"pad: '256' is not a place in the list: places are 0 to 255",
           "axes: '2' is not two axes X,Y (numbers, or names such as leftx,lefty)"}},
-        {"?buttons=a,b,c&axes=1.5,2", std::nullopt, "", x_y, a_b,
+        {"?buttons=a,b,c&axes=1.5,2",
+         std::nullopt,
+         "",
+         x_y,
+         a_b,
          {"buttons: 'a,b,c' is not two buttons A,B (numbers, or names such as a,b)",
           "axes: '1.5,2' is not two axes X,Y (numbers, or names such as leftx,lefty)"}},
-        {"?pad=", std::nullopt, "", x_y, a_b,
+        {"?pad=",
+         std::nullopt,
+         "",
+         x_y,
+         a_b,
          {"pad: the value is empty (a number or a part of a name)"}},
         // However long the address, its last part counts.
         {"?note=" + std::string(600, 'x') + "&axes=4,5", std::nullopt, "", {n(4), n(5)}, a_b, {}},
@@ -79,8 +107,8 @@ TEST(WebPad, TheAddressIsReadAsTheDesktopsOptionsEachPartOnItsOwn) {
         EXPECT_EQ(read.choice.name_part, c.name_part) << shown;
         EXPECT_EQ(read.choice.axes, c.axes) << shown;
         EXPECT_EQ(read.choice.buttons, c.buttons) << shown;
-        EXPECT_EQ(read.choice.buttons_asked, c.query.find("buttons=") != std::string::npos &&
-                                                 c.refusals.empty())
+        EXPECT_EQ(read.choice.buttons_asked,
+                  c.query.find("buttons=") != std::string::npos && c.refusals.empty())
             << shown;
         EXPECT_EQ(read.refusals, c.refusals) << shown;
     }
@@ -143,8 +171,7 @@ TEST(WebPad, TheFeedIsTheDesktopsChoiceWithAFallbackThatIsSaid) {
         // The first pad with two axes and a button, else the first with two axes.
         {"", {none, pedals, motion, plain, standard}, std::nullopt, 3, first_two, {}},
         {"", {pedals, motion}, std::nullopt, 1, {{0, 1}, {-1, -1}}, {}},
-        {"", {pedals}, std::nullopt, std::nullopt, {},
-         {"pad 0 \"Pedals\": has 1 axis, no axis 1"}},
+        {"", {pedals}, std::nullopt, std::nullopt, {}, {"pad 0 \"Pedals\": has 1 axis, no axis 1"}},
         {"", {}, std::nullopt, std::nullopt, {}, {}},
         // The pad in use stays while it is there, even when one that fits comes before it.
         {"", {plain, standard}, 1, 1, first_two, {}},
@@ -155,20 +182,35 @@ TEST(WebPad, TheFeedIsTheDesktopsChoiceWithAFallbackThatIsSaid) {
         {"?pad=standard", {plain, standard}, std::nullopt, 1, first_two, {}},
         // Absent: said, and the same controls on the pad the default would take.
         {"?pad=99", {pedals, plain}, std::nullopt, 1, first_two, {"no pad is at place 99"}},
-        {"?pad=1&axes=2,3", {plain}, std::nullopt, 0, {{2, 3}, {0, 1}},
-         {"no pad is at place 1"}},
+        {"?pad=1&axes=2,3", {plain}, std::nullopt, 0, {{2, 3}, {0, 1}}, {"no pad is at place 1"}},
         {"?pad=xbox", {plain}, std::nullopt, 0, first_two, {"no pad's id holds \"xbox\""}},
         // Controls no pad has: said, and the default's.
-        {"?axes=5,6", {plain}, std::nullopt, 0, first_two,
+        {"?axes=5,6",
+         {plain},
+         std::nullopt,
+         0,
+         first_two,
          {"pad 0 \"Plain stick\": has 4 axes, no axis 5; has 4 axes, no axis 6"}},
-        {"?axes=leftx,lefty", {plain}, std::nullopt, 0, first_two,
+        {"?axes=leftx,lefty",
+         {plain},
+         std::nullopt,
+         0,
+         first_two,
          {"pad 0 \"Plain stick\": is not a game controller, so it has no leftx, no lefty"}},
-        {"?buttons=20,1", {plain, standard}, std::nullopt, 0, first_two,
+        {"?buttons=20,1",
+         {plain, standard},
+         std::nullopt,
+         0,
+         first_two,
          {"pad 0 \"Plain stick\": has 12 buttons, no button 20",
           "pad 1 \"Standard Gamepad (test)\": has 17 buttons, no button 20"}},
         // The standard mapping's names, the triggers among them.
-        {"?axes=lefttrigger,righttrigger&buttons=dpup,start", {plain, standard}, std::nullopt, 1,
-         {{4, 5}, {12, 9}}, {}},
+        {"?axes=lefttrigger,righttrigger&buttons=dpup,start",
+         {plain, standard},
+         std::nullopt,
+         1,
+         {{4, 5}, {12, 9}},
+         {}},
         {"?axes=leftx,righty", {plain, standard}, 0, 1, {{0, 3}, {0, 1}}, {}},
     };
     for (const Case& c : cases) {
@@ -243,9 +285,9 @@ TEST(WebPad, ButtonsGiveKeysAnyOnAnAnyKeyScreenElseTheStandardOnesOfThePadInUse)
 
 TEST(WebPad, AxisValuesBecomeCounts) {
     const std::pair<double, int> cases[] = {
-        {-1.0, 0},   {-0.99, 1},  {-0.5, 64},  {0.0, 128},         {0.25, 160},
-        {0.5, 192},  {0.99, 254}, {0.995, 255}, {1.0, 255},        {1.5, 255},
-        {-1.5, 0},   {NAN, 0},    {-0.0001, 127}, {0.0078125, 129},
+        {-1.0, 0},  {-0.99, 1},  {-0.5, 64},     {0.0, 128},       {0.25, 160},
+        {0.5, 192}, {0.99, 254}, {0.995, 255},   {1.0, 255},       {1.5, 255},
+        {-1.5, 0},  {NAN, 0},    {-0.0001, 127}, {0.0078125, 129},
     };
     for (const auto& [value, count] : cases) {
         EXPECT_EQ(count_of(value), count) << value;

@@ -117,8 +117,8 @@ struct PageSessionTest : ::testing::Test {
         }
     }
 
-    fs::path dir = fs::temp_directory_path() /
-                   ("axisprobe-page-session-" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("axisprobe-page-session-" + std::to_string(::getpid()));
     fs::path file = dir / "session.scn";
     std::unique_ptr<WebDevices> devices;
     std::optional<LiveSession> session;
@@ -206,8 +206,9 @@ TEST(PageSession, ARecordingThatCannotBeMadeLeavesTheReport) {
     session.axis_answered(1'000, 0, 100);
     session.axis_answered(1'000, 1, 50);
     EXPECT_EQ(session.recording_path(), "");
-    EXPECT_EQ(session.recording_failure(),
-              "/no-such-folder-of-axisprobe/session.scn: cannot be made: No such file or directory");
+    EXPECT_EQ(
+        session.recording_failure(),
+        "/no-such-folder-of-axisprobe/session.scn: cannot be made: No such file or directory");
     const Report report = report_of(session, 2'000'000);
     EXPECT_NE(report.json.find("\"min\": 100"), std::string::npos) << report.json;
     EXPECT_EQ(report.recording_end, "");
@@ -215,9 +216,9 @@ TEST(PageSession, ARecordingThatCannotBeMadeLeavesTheReport) {
 
 TEST(PageSession, ThePicturesColoursAreThePalettes) {
     const Image picture{3, 1, {0, 9, 14}};
-    EXPECT_EQ(rgba_of(picture), (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0xFF,    //
-                                                          0x55, 0x55, 0xFF, 0xFF,    //
-                                                          0xFF, 0xFF, 0x55, 0xFF}));
+    EXPECT_EQ(rgba_of(picture), (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0xFF,  //
+                                                           0x55, 0x55, 0xFF, 0xFF,  //
+                                                           0xFF, 0xFF, 0x55, 0xFF}));
 }
 
 }  // namespace

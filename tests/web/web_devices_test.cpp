@@ -89,8 +89,8 @@ TEST_F(PageDevices, PortReadsTakeTheirTimeOnThePacedClockWithoutSpinning) {
     EXPECT_NEAR(end_s - start_s, 0.756, 0.011);
     EXPECT_LT(fake_browser().readings - readings_before, 10 * 1000) << "a read spun";
     // ...and the page slept the lead off a frame at a time.
-    const int slept_ms = std::accumulate(fake_browser().sleeps_ms.begin(),
-                                         fake_browser().sleeps_ms.end(), 0);
+    const int slept_ms =
+        std::accumulate(fake_browser().sleeps_ms.begin(), fake_browser().sleeps_ms.end(), 0);
     EXPECT_GE(slept_ms, 730);
     for (const int ms : fake_browser().sleeps_ms) {
         EXPECT_LE(ms, 18);

@@ -45,8 +45,8 @@ TEST(WebKeys, EventsBecomeTheLiveHostsKeyStrings) {
         {{"Space", " "}, keys::space},
         {{"Digit2", "\xC3\xA9"}, KeyString::character('\x82')},  // é
         {{"KeyQ", "@", true, true}, KeyString::character('@')},  // AltGr is Control + Alt
-        {{"Digit5", "\xE2\x82\xAC"}, std::nullopt},             // € is not in the code page
-        {{"KeyE", "\xF0\x9F\x98\x80"}, std::nullopt},           // nor an emoji
+        {{"Digit5", "\xE2\x82\xAC"}, std::nullopt},              // € is not in the code page
+        {{"KeyE", "\xF0\x9F\x98\x80"}, std::nullopt},            // nor an emoji
         // Keys the PC did not report, and the browser's shortcuts.
         {{"ShiftLeft", "Shift"}, std::nullopt},
         {{"Quote", "Dead"}, std::nullopt},
@@ -73,22 +73,26 @@ TEST(WebKeys, EveryKeypadRowAndEditingKeyGivesThePcsCode) {
         const char* digit;  // what it types with Num Lock on
     };
     const Row keypad[] = {
-        {"Numpad7", "Home", 71, "7"},     {"Numpad8", "ArrowUp", 72, "8"},
-        {"Numpad9", "PageUp", 73, "9"},   {"Numpad4", "ArrowLeft", 75, "4"},
+        {"Numpad7", "Home", 71, "7"},       {"Numpad8", "ArrowUp", 72, "8"},
+        {"Numpad9", "PageUp", 73, "9"},     {"Numpad4", "ArrowLeft", 75, "4"},
         {"Numpad6", "ArrowRight", 77, "6"}, {"Numpad1", "End", 79, "1"},
-        {"Numpad2", "ArrowDown", 80, "2"}, {"Numpad3", "PageDown", 81, "3"},
-        {"Numpad0", "Insert", 82, "0"},   {"NumpadDecimal", "Delete", 83, "."},
+        {"Numpad2", "ArrowDown", 80, "2"},  {"Numpad3", "PageDown", 81, "3"},
+        {"Numpad0", "Insert", 82, "0"},     {"NumpadDecimal", "Delete", 83, "."},
     };
     for (const Row& row : keypad) {
-        EXPECT_EQ(key_for_event({row.code, row.key}), KeyString::extended(row.extended)) << row.code;
+        EXPECT_EQ(key_for_event({row.code, row.key}), KeyString::extended(row.extended))
+            << row.code;
         EXPECT_EQ(key_for_event({row.code, row.digit}), KeyString::character(row.digit[0]))
             << row.code << " with Num Lock on";
     }
     EXPECT_EQ(key_for_event({"Numpad5", "Clear"}), std::nullopt);
     const std::pair<KeyEvent, KeyString> editing[] = {
-        {{"Insert", "Insert"}, KeyString::extended(82)},  {{"Delete", "Delete"}, KeyString::extended(83)},
-        {{"Home", "Home"}, KeyString::extended(71)},      {{"End", "End"}, KeyString::extended(79)},
-        {{"PageUp", "PageUp"}, KeyString::extended(73)},  {{"PageDown", "PageDown"}, KeyString::extended(81)},
+        {{"Insert", "Insert"}, KeyString::extended(82)},
+        {{"Delete", "Delete"}, KeyString::extended(83)},
+        {{"Home", "Home"}, KeyString::extended(71)},
+        {{"End", "End"}, KeyString::extended(79)},
+        {{"PageUp", "PageUp"}, KeyString::extended(73)},
+        {{"PageDown", "PageDown"}, KeyString::extended(81)},
         {{"Backspace", "Backspace"}, KeyString::character(8)},
         {{"Tab", "Tab"}, KeyString::character(9)},
         {{"Enter", "Enter"}, KeyString::character(13)},
@@ -106,9 +110,9 @@ TEST(WebKeys, OnlyTheKeysTheProgramActsOnAreKeptFromTheBrowser) {
         EXPECT_TRUE(kept_from_browser(key)) << key_name(key).value_or("?");
     }
     // Tab moves on through the page, F11 is full screen, Home and Space scroll.
-    for (const KeyString key : {keys::tab, keys::f6, keys::f10, keys::f11, keys::f12, keys::home,
-                                keys::page_down, keys::backspace, keys::space,
-                                KeyString::character('/'), KeyString::character('q')}) {
+    for (const KeyString key :
+         {keys::tab, keys::f6, keys::f10, keys::f11, keys::f12, keys::home, keys::page_down,
+          keys::backspace, keys::space, KeyString::character('/'), KeyString::character('q')}) {
         EXPECT_FALSE(kept_from_browser(key)) << key_name(key).value_or("?");
     }
 }

@@ -97,8 +97,8 @@ std::variant<Arguments, Outcome> read_arguments(std::span<const std::string_view
         const std::string_view arg = args[i];
         if (options_done || arg.empty() || arg[0] != '-' || arg == "-") {
             if (have_scenario) {
-                return usage_error("one scenario at a time: " + in_quotes(read.scenario) +
-                                   " and " + in_quotes(arg) + " were given");
+                return usage_error("one scenario at a time: " + in_quotes(read.scenario) + " and " +
+                                   in_quotes(arg) + " were given");
             }
             if (arg.empty()) {
                 return usage_error("the scenario's name is empty");
@@ -150,8 +150,7 @@ std::variant<Arguments, Outcome> read_arguments(std::span<const std::string_view
                 return usage_error("--report is given twice");
             }
             read.report = true;
-        } else if (std::optional<std::string_view> max;
-                   is_option(args, i, "--max-seconds", max)) {
+        } else if (std::optional<std::string_view> max; is_option(args, i, "--max-seconds", max)) {
             if (!max) {
                 return usage_error("--max-seconds needs a number of seconds after it");
             }

@@ -64,7 +64,8 @@ std::variant<compare::Report, std::string> load(const std::string& name) {
     hooks.snapshot = [](const harness::Snapshot&) {};
     hooks.events = [](std::string_view) {};
     hooks.input = &feed;
-    const harness::RunResult run = harness::run_scenario(std::get<scenario::Scenario>(parsed), hooks);
+    const harness::RunResult run =
+        harness::run_scenario(std::get<scenario::Scenario>(parsed), hooks);
     auto report = compare::read_report(name, report::report_json(feed.figures(run.end_time_us)));
     if (auto* why = std::get_if<std::string>(&report)) {
         return escaped(name) + ": its report could not be read back: " + *why;
@@ -79,8 +80,7 @@ int compare_reports(const Arguments& args) {
     for (std::size_t i = 0; i < 2; ++i) {
         auto loaded = load(args.compare[i]);
         if (const auto* why = std::get_if<std::string>(&loaded)) {
-            std::cerr << "axisprobe-replay: " << (i == 0 ? "BEFORE " : "AFTER ") << *why
-                      << "\n";
+            std::cerr << "axisprobe-replay: " << (i == 0 ? "BEFORE " : "AFTER ") << *why << "\n";
             return status_refused;
         }
         reports[i] = std::get<compare::Report>(std::move(loaded));

@@ -29,9 +29,9 @@ namespace {
 
 using namespace axisprobe::replay;
 using namespace axisprobe::harness;
+using axisprobe::scenario::parse_scenario;
 using axisprobe::scenario::Scenario;
 using axisprobe::scenario::ScenarioError;
-using axisprobe::scenario::parse_scenario;
 using axisprobe::session::OutputError;
 using axisprobe::session::OutputFile;
 using axisprobe::session::OutputFolder;
@@ -167,9 +167,8 @@ int replay(const Arguments& args) {
         watch.clear();
         tell_line(e.what());
         // A folder another run writes into is refused like the arguments: nothing ran.
-        return dynamic_cast<const axisprobe::session::FolderBusy*>(&e) != nullptr
-                   ? status_refused
-                   : status_failed;
+        return dynamic_cast<const axisprobe::session::FolderBusy*>(&e) != nullptr ? status_refused
+                                                                                  : status_failed;
     }
 }
 
@@ -184,8 +183,7 @@ int main(int argc, char** argv) {
         "axisprobe-replay", std::cerr,
         [&] {
             try {
-                const std::vector<std::string> arguments =
-                    axisprobe::system::arguments(argc, argv);
+                const std::vector<std::string> arguments = axisprobe::system::arguments(argc, argv);
                 const std::vector<std::string_view> words(arguments.begin(), arguments.end());
                 auto args = read_arguments(words);
                 if (const auto* outcome = std::get_if<Outcome>(&args)) {

@@ -61,8 +61,8 @@ bool RunWatch::keep_going(std::int64_t now_us) {
 }
 
 void RunWatch::draw(std::int64_t now_us) {
-    const std::string line = "axisprobe-replay: " + tenths(now_us) + " s of " +
-                             tenths(end_us_) + " s run, " + std::to_string(snapshots_) +
+    const std::string line = "axisprobe-replay: " + tenths(now_us) + " s of " + tenths(end_us_) +
+                             " s run, " + std::to_string(snapshots_) +
                              (snapshots_ == 1 ? " snapshot" : " snapshots") + " written";
     std::string text = "\r" + line;
     if (line.size() < shown_width_) {

@@ -124,8 +124,9 @@ std::int16_t ScriptedDevices::read_axis(int axis_number) {
         }
     }
     if (input_ != nullptr) {
-        input_->axis_answered(now_us_, axis_number,
-                          axis.answering ? std::optional<std::int16_t>(axis.count) : std::nullopt);
+        input_->axis_answered(
+            now_us_, axis_number,
+            axis.answering ? std::optional<std::int16_t>(axis.count) : std::nullopt);
     }
     if (costs_.read_axis_port) {
         now_us_ += axis.answering ? port_time_us(axis.count) : port_window_us;

@@ -51,10 +51,11 @@ DevicesWindow::DevicesWindow(JoystickA& stick, SDL_Window* beside) : stick_(stic
     if (window_ == nullptr) {
         throw DisplayUnavailable(std::string("SDL_CreateWindow: ") + SDL_GetError());
     }
-    indexed_ = SDL_CreateRGBSurfaceWithFormat(0, devices_picture_width, devices_picture_height,
-                                              8, SDL_PIXELFORMAT_INDEX8);
+    indexed_ = SDL_CreateRGBSurfaceWithFormat(0, devices_picture_width, devices_picture_height, 8,
+                                              SDL_PIXELFORMAT_INDEX8);
     if (indexed_ == nullptr) {
-        const std::string failure = std::string("SDL_CreateRGBSurfaceWithFormat: ") + SDL_GetError();
+        const std::string failure =
+            std::string("SDL_CreateRGBSurfaceWithFormat: ") + SDL_GetError();
         SDL_DestroyWindow(window_);
         throw DisplayUnavailable(failure);
     }
@@ -93,7 +94,8 @@ void DevicesWindow::key(KeyString key, std::int64_t now_us) {
         return;
     }
     line_change_us_ = now_us;
-    if (const std::optional<std::string_view> missing = missing_motor(stick_.motors(), *asked->motor)) {
+    if (const std::optional<std::string_view> missing =
+            missing_motor(stick_.motors(), *asked->motor)) {
         rumble_.tell(*missing, now_us);
         return;
     }
@@ -105,11 +107,8 @@ void DevicesWindow::window_event(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            must_resend_ = true;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: must_resend_ = true; break;
+        default: break;
     }
 }
 

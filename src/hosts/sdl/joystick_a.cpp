@@ -71,9 +71,14 @@ void JoystickA::open(int device_index, const live::DeviceInfo& device) {
     }
     close();
     const live::Wiring wiring = *live::wiring_for(choice_, device);
-    stick_ = std::make_unique<Stick>(Stick{joystick, device.name, wiring,
+    stick_ = std::make_unique<Stick>(Stick{joystick,
+                                           device.name,
+                                           wiring,
                                            live::preferred(choice_, device),
-                                           stream_device_of(device, wiring), {}, {}, {}});
+                                           stream_device_of(device, wiring),
+                                           {},
+                                           {},
+                                           {}});
     stick_->axes.assign(static_cast<std::size_t>(device.axes), 0);
     stick_->hats.assign(static_cast<std::size_t>(device.hats), 0);
     stick_->buttons.assign(static_cast<std::size_t>(device.buttons), 0);
@@ -101,7 +106,8 @@ bool JoystickA::device_added(int device_index) {
     }
     const int chosen = static_cast<int>(*index);
     const bool better = live::preferred(choice_, devices[*index]);
-    if (stick_ != nullptr && (!better || SDL_JoystickGetDeviceInstanceID(chosen) == instance_id())) {
+    if (stick_ != nullptr &&
+        (!better || SDL_JoystickGetDeviceInstanceID(chosen) == instance_id())) {
         return false;
     }
     open(chosen, devices[*index]);
@@ -139,8 +145,8 @@ std::optional<std::int16_t> JoystickA::axis_count(int axis) const {
     if (!present() || axis < 0 || axis > 1) {
         return std::nullopt;
     }
-    return count_of(SDL_JoystickGetAxis(stick_->joystick,
-                                        stick_->wiring.axes[static_cast<std::size_t>(axis)]));
+    return count_of(
+        SDL_JoystickGetAxis(stick_->joystick, stick_->wiring.axes[static_cast<std::size_t>(axis)]));
 }
 
 int JoystickA::button_number(int index) const {
@@ -214,8 +220,8 @@ bool JoystickA::rumble(const RumbleRun& run, std::uint32_t duration_ms) {
     }
     const MotorPair pair = motor_pair(run);
     if (run.motor == Motor::triggers) {
-        return SDL_JoystickRumbleTriggers(stick_->joystick, pair.first, pair.second,
-                                          duration_ms) == 0;
+        return SDL_JoystickRumbleTriggers(stick_->joystick, pair.first, pair.second, duration_ms) ==
+               0;
     }
     return SDL_JoystickRumble(stick_->joystick, pair.first, pair.second, duration_ms) == 0;
 }

@@ -15,14 +15,10 @@ namespace {
 // What a binding of the mapping is bound to, or nothing when the name is unbound.
 std::optional<live::ControlKind> kind_of(const SDL_GameControllerButtonBind& bind) {
     switch (bind.bindType) {
-        case SDL_CONTROLLER_BINDTYPE_AXIS:
-            return live::ControlKind::axis;
-        case SDL_CONTROLLER_BINDTYPE_BUTTON:
-            return live::ControlKind::button;
-        case SDL_CONTROLLER_BINDTYPE_HAT:
-            return live::ControlKind::hat;
-        default:
-            return std::nullopt;
+        case SDL_CONTROLLER_BINDTYPE_AXIS: return live::ControlKind::axis;
+        case SDL_CONTROLLER_BINDTYPE_BUTTON: return live::ControlKind::button;
+        case SDL_CONTROLLER_BINDTYPE_HAT: return live::ControlKind::hat;
+        default: return std::nullopt;
     }
 }
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <utility>
 
-
 namespace axisprobe::sdl {
 
 namespace {

@@ -33,8 +33,8 @@ LiveClock::LiveClock()
     : start_(std::chrono::steady_clock::now()), start_day_us_(local_time_of_day_us()) {}
 
 std::int64_t LiveClock::now_us() const {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now() - start_)
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start_)
         .count();
 }
 

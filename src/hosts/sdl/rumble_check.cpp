@@ -46,9 +46,8 @@ std::optional<bool> run_motor_check(const live::DeviceChoice& choice, std::ostre
     bool found = false;
     {
         JoystickA stick(choice);
-        found = check_motors(stick, out, [](std::int64_t us) {
-            SDL_Delay(static_cast<Uint32>(us / 1000));
-        });
+        found = check_motors(stick, out,
+                             [](std::int64_t us) { SDL_Delay(static_cast<Uint32>(us / 1000)); });
     }
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     return found;

@@ -120,9 +120,7 @@ bool SdlDevices::in_devices_window(std::uint32_t window_id) const {
 
 void SdlDevices::Intake::handle(SdlDevices& devices, const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            devices.quit_ = true;
-            break;
+        case SDL_QUIT: devices.quit_ = true; break;
         case SDL_WINDOWEVENT:
             if (devices.in_devices_window(event.window.windowID)) {
                 // Closing the devices window leaves the monitor running.
@@ -177,8 +175,7 @@ void SdlDevices::Intake::handle(SdlDevices& devices, const SDL_Event& event) {
                 devices.show_stick();
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -92,7 +92,7 @@ private:
     JoystickA stick_;
     std::unique_ptr<Speaker> speaker_;
     std::unique_ptr<DevicesWindow> window_;
-    DeviceWatcher* told_ = nullptr;  // the watcher the device was told to
+    DeviceWatcher* told_ = nullptr;    // the watcher the device was told to
     std::int64_t window_cost_us_ = 0;  // how long the devices window's last present took
     StreamFanOut fan_out_{*this};
     bool quit_ = false;

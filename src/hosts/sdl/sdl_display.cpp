@@ -70,14 +70,10 @@ using RowScaler = void (*)(const std::uint8_t*, const int*, int,
 
 RowScaler row_scaler(int bytes_per_pixel) {
     switch (bytes_per_pixel) {
-        case 1:
-            return scale_row<1>;
-        case 2:
-            return scale_row<2>;
-        case 3:
-            return scale_row<3>;
-        default:
-            return scale_row<4>;
+        case 1: return scale_row<1>;
+        case 2: return scale_row<2>;
+        case 3: return scale_row<3>;
+        default: return scale_row<4>;
     }
 }
 
@@ -204,11 +200,8 @@ void SdlDisplay::window_event(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            must_resend_ = true;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_MAXIMIZED: must_resend_ = true; break;
+        default: break;
     }
 }
 
@@ -236,8 +229,8 @@ void SdlDisplay::paint_scaled_down(const std::uint8_t* frame, const Region& fram
     auto* pixels = static_cast<std::uint8_t*>(surface_->pixels) +
                    static_cast<std::ptrdiff_t>(out.y) * surface_->pitch +
                    static_cast<std::ptrdiff_t>(out.x) * surface_->format->BytesPerPixel;
-    SDL_ConvertPixels(out.width, out.height, SDL_PIXELFORMAT_XRGB8888, scaled_.data(), out.width * 4,
-                      surface_->format->format, pixels, surface_->pitch);
+    SDL_ConvertPixels(out.width, out.height, SDL_PIXELFORMAT_XRGB8888, scaled_.data(),
+                      out.width * 4, surface_->format->format, pixels, surface_->pitch);
     send(out);
 }
 
@@ -295,8 +288,8 @@ bool SdlDisplay::draw() {
         // What the program prints is often what the screen already held (the button
         // read-outs every pass), so only what differs from the shown frame is painted.
         for (const Region& change : changes) {
-            const Region part = take_new_pixels(frame, shown_.data(), frame_width,
-                                                frame_region(*screen_, change));
+            const Region part =
+                take_new_pixels(frame, shown_.data(), frame_width, frame_region(*screen_, change));
             if (!part.empty()) {
                 paint(frame, part);
             }

@@ -192,8 +192,8 @@ void Speaker::Output::fill(Sint16* samples, int count) {
         // a note that came meanwhile waits for the next opening.
         if (note_count > 0 && !closing) {
             Note& note = notes[static_cast<std::size_t>(first_note)];
-            const int n = static_cast<int>(
-                std::min<std::int64_t>(count - i, note.samples - note.played));
+            const int n =
+                static_cast<int>(std::min<std::int64_t>(count - i, note.samples - note.played));
             for (int k = 0; k < n; ++k, ++note.played) {
                 // Each half-cycle starts on the first sample at or after its time.
                 const bool high = (note.played * 2 * note.frequency_hz / sample_rate) % 2 == 0;

@@ -132,7 +132,9 @@ EM_JS(void, js_show_end, (), {
 
 }  // namespace
 
-std::int64_t steady_us() { return static_cast<std::int64_t>(std::llround(emscripten_get_now() * 1000.0)); }
+std::int64_t steady_us() {
+    return static_cast<std::int64_t>(std::llround(emscripten_get_now() * 1000.0));
+}
 
 std::int64_t local_time_of_day_us() {
     return static_cast<std::int64_t>(std::llround(js_local_time_of_day_ms() * 1000.0));

@@ -82,7 +82,8 @@ const ChangedRegions& CanvasPicture::update(Screen& screen) {
         return updated_;
     }
     for (const Region& change : changes) {
-        const Region fresh = take_new_pixels(picture, shown_.data(), width_, intersected(change, whole));
+        const Region fresh =
+            take_new_pixels(picture, shown_.data(), width_, intersected(change, whole));
         if (!fresh.empty()) {
             convert(fresh);
             updated_.add(fresh);
@@ -117,9 +118,9 @@ void CanvasPicture::update_scaled_down(const Screen& screen, const ChangedRegion
 }
 
 void CanvasPicture::scale(const Region& shown_region) {
-    std::uint32_t* first = rgba_.data() + static_cast<std::size_t>(shown_region.y) *
-                                              static_cast<std::size_t>(width_) +
-                           static_cast<std::size_t>(shown_region.x);
+    std::uint32_t* first =
+        rgba_.data() + static_cast<std::size_t>(shown_region.y) * static_cast<std::size_t>(width_) +
+        static_cast<std::size_t>(shown_region.x);
     scale_down_->scale(shown_.data(), shown_region, first, width_);
     for (int y = 0; y < shown_region.height; ++y) {
         std::uint32_t* row = first + static_cast<std::ptrdiff_t>(y) * width_;

@@ -102,9 +102,9 @@ std::optional<KeyString> key_for_event(const KeyEvent& event) {
 }
 
 bool kept_from_browser(KeyString key) {
-    constexpr std::array<KeyString, 11> acted_on = {
-        keys::f1, keys::f2,   keys::f3,    keys::f4,  keys::f5,    keys::up,
-        keys::down, keys::left, keys::right, keys::esc, keys::enter};
+    constexpr std::array<KeyString, 11> acted_on = {keys::f1,    keys::f2,  keys::f3,   keys::f4,
+                                                    keys::f5,    keys::up,  keys::down, keys::left,
+                                                    keys::right, keys::esc, keys::enter};
     return std::find(acted_on.begin(), acted_on.end(), key) != acted_on.end();
 }
 

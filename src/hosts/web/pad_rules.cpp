@@ -39,9 +39,9 @@ constexpr std::array<QueryPart, 3> query_parts = {{
 
 // The standard mapping's buttons by their game-controller names.
 constexpr std::array<std::string_view, 17> standard_buttons = {
-    "a",    "b",     "x",         "y",          "leftshoulder", "rightshoulder",
-    "",     "",      "back",      "start",      "leftstick",    "rightstick",
-    "dpup", "dpdown", "dpleft",   "dpright",    "guide"};
+    "a",    "b",      "x",      "y",       "leftshoulder", "rightshoulder",
+    "",     "",       "back",   "start",   "leftstick",    "rightstick",
+    "dpup", "dpdown", "dpleft", "dpright", "guide"};
 constexpr std::array<std::string_view, 4> standard_axes = {"leftx", "lefty", "rightx", "righty"};
 constexpr int first_trigger = 6;  // the buttons whose values are the triggers
 constexpr int x_button = 2;
@@ -124,9 +124,8 @@ std::string trimmed_list(const std::string& text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view item =
-            std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos
-                                                                             : comma - start);
+        const std::string_view item = std::string_view(text).substr(
+            start, comma == std::string::npos ? std::string::npos : comma - start);
         const std::size_t first = item.find_first_not_of(' ');
         if (first != std::string_view::npos) {
             out += item.substr(first, item.find_last_not_of(' ') - first + 1);

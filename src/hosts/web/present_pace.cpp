@@ -11,11 +11,11 @@ Region PresentPace::quiet_region(const Screen& screen) const {
     }
     const int cell_width = Screen::width_px / screen.columns();
     const int cell_height = Screen::height_px / screen.rows();
-    return intersected(Region{(quiet_.first_column - 1) * cell_width,
-                              (quiet_.first_row - 1) * cell_height,
-                              (quiet_.last_column - quiet_.first_column + 1) * cell_width,
-                              (quiet_.last_row - quiet_.first_row + 1) * cell_height},
-                       screen.picture());
+    return intersected(
+        Region{(quiet_.first_column - 1) * cell_width, (quiet_.first_row - 1) * cell_height,
+               (quiet_.last_column - quiet_.first_column + 1) * cell_width,
+               (quiet_.last_row - quiet_.first_row + 1) * cell_height},
+        screen.picture());
 }
 
 std::int64_t PresentPace::wait_us(const Screen& screen, std::int64_t now_us) const {

@@ -187,8 +187,7 @@ void WebDevices::rest_until(std::int64_t deadline_us) {
 void WebDevices::start_sound(int frequency_hz, std::int64_t start_us, std::int64_t duration_us) {
     // The clock may be ahead of real time: the tone starts when real time reaches start_us.
     const std::int64_t now = now_us();
-    browser::square_wave(frequency_hz,
-                         static_cast<double>(start_us - now + clock_.lead_us()) / 1e6,
+    browser::square_wave(frequency_hz, static_cast<double>(start_us - now + clock_.lead_us()) / 1e6,
                          static_cast<double>(duration_us) / 1e6);
 }
 

@@ -62,19 +62,11 @@ Command command_for(KeyString key) {
 
 bool dispatch_key(Monitor& m, KeyString key) {
     switch (command_for(key)) {
-        case Command::quit:
-            return false;
-        case Command::calibrate:
-            calibrate_and_rebuild(m);
-            break;
-        case Command::help:
-            help_and_restore(m);
-            break;
-        case Command::adjust_null:
-            adjust_null(m, key);
-            break;
-        case Command::none:
-            break;
+        case Command::quit: return false;
+        case Command::calibrate: calibrate_and_rebuild(m); break;
+        case Command::help: help_and_restore(m); break;
+        case Command::adjust_null: adjust_null(m, key); break;
+        case Command::none: break;
     }
     return true;
 }

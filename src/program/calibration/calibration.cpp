@@ -129,8 +129,8 @@ void confirmation_wait(Devices& devices, Button button, int axis, std::int16_t& 
     }
 }
 
-void run_calibration_step(Screen& screen, Devices& devices, const CalibrationStep& step,
-                          bool first, Readings& readings) {
+void run_calibration_step(Screen& screen, Devices& devices, const CalibrationStep& step, bool first,
+                          Readings& readings) {
     if (!first) {
         blank_rows(screen, calibration_prompts_block);
     }

@@ -44,8 +44,7 @@ void show_page(Screen& screen, const HelpLines& help_lines, int top_line) {
     }
 }
 
-void run_help_pager(Screen& screen, Devices& devices, const HelpLines& help_lines,
-                    int last_line) {
+void run_help_pager(Screen& screen, Devices& devices, const HelpLines& help_lines, int last_line) {
     // The last line of a topic is blank and never shown, so the bottom stop is one short.
     const int last_top_line = last_line - page_lines;
     int top_line = 1;

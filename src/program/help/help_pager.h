@@ -26,7 +26,6 @@ void show_page(Screen& screen, const HelpLines& help_lines, int top_line);
 
 // Opens the topic already in help_lines and scrolls it until Esc; returns with the text
 // window still on rows 40 to 55.
-void run_help_pager(Screen& screen, Devices& devices, const HelpLines& help_lines,
-                    int last_line);
+void run_help_pager(Screen& screen, Devices& devices, const HelpLines& help_lines, int last_line);
 
 }  // namespace axisprobe

@@ -14,7 +14,7 @@ namespace axisprobe {
 inline constexpr std::size_t help_line_width = 46;
 
 struct HelpTopic {
-    KeyString key;               // F1 to F5
+    KeyString key;                // F1 to F5
     std::string_view menu_label;  // as the menu shows it
     int menu_row;
     int menu_colour;

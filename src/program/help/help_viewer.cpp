@@ -48,8 +48,8 @@ const HelpTopic* topic_for(const KeyString& key) {
 // comparison is exact; a pause begun just before midnight still ends after a second.
 void pause_one_second(Devices& devices) {
     const float start = devices.seconds_since_midnight();
-    while (std::lround(seconds_between_readings(start, devices.seconds_since_midnight()) *
-                       100.0) < 100) {
+    while (std::lround(seconds_between_readings(start, devices.seconds_since_midnight()) * 100.0) <
+           100) {
     }
 }
 

@@ -81,7 +81,9 @@ inline constexpr MonitorAxis x_axis{
 
 // The row of the axis's jump message, as the detector blanks it.
 constexpr BlankBlock jump_message_block(const MonitorAxis& axis) {
-    return {.first_row = axis.jump_row, .last_row = axis.jump_row, .column = jump_column,
+    return {.first_row = axis.jump_row,
+            .last_row = axis.jump_row,
+            .column = jump_column,
             .blanks = jump_blanks};
 }
 

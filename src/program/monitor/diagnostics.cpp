@@ -56,8 +56,8 @@ void check_jumps(Monitor& m) {
 void update_rate_meter(Monitor& m) {
     MonitorState& s = m.state;
     s.pass_end = m.out.step([&] { return m.devices.seconds_since_midnight(); });
-    s.rate_total = static_cast<float>(seconds_between_readings(s.pass_start, s.pass_end)) +
-                   s.rate_total;
+    s.rate_total =
+        static_cast<float>(seconds_between_readings(s.pass_start, s.pass_end)) + s.rate_total;
     ++s.rate_passes;
     if (s.rate_passes < 20) {
         return;

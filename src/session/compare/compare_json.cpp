@@ -17,13 +17,11 @@ std::string side_json(const std::optional<VerdictSide>& side) {
     if (!side) {
         return "null";
     }
-    return "{\"level\": " + json_string(side->level) + ", \"text\": " +
-           json_string(side->text) + "}";
+    return "{\"level\": " + json_string(side->level) + ", \"text\": " + json_string(side->text) +
+           "}";
 }
 
-std::string change_json(Change c) {
-    return json_string(change_name(c));
-}
+std::string change_json(Change c) { return json_string(change_name(c)); }
 
 }  // namespace
 
@@ -39,20 +37,21 @@ std::string compare_json(const Comparison& c) {
     for (std::size_t i = 0; i < c.figures.size(); ++i) {
         const FigureRow& row = c.figures[i];
         out += i == 0 ? "\n" : ",\n";
-        out += "    {\"figure\": " + json_string(row.path) + ", \"label\": " +
-               json_string(row.label) + ", \"before\": " + raw_or_null(row.before) +
-               ", \"after\": " + raw_or_null(row.after) + ", \"change\": " +
-               change_json(row.change) + "}";
+        out +=
+            "    {\"figure\": " + json_string(row.path) + ", \"label\": " + json_string(row.label) +
+            ", \"before\": " + raw_or_null(row.before) + ", \"after\": " + raw_or_null(row.after) +
+            ", \"change\": " + change_json(row.change) + "}";
     }
     out += c.figures.empty() ? "],\n" : "\n  ],\n";
     out += "  \"verdicts\": [";
     for (std::size_t i = 0; i < c.verdicts.size(); ++i) {
         const VerdictRow& row = c.verdicts[i];
         out += i == 0 ? "\n" : ",\n";
-        out += "    {\"code\": " + json_string(row.code) + ", \"axis\": " +
-               string_or_null(row.axis) + ", \"button\": " + string_or_null(row.button) +
-               ", \"before\": " + side_json(row.before) + ", \"after\": " +
-               side_json(row.after) + ", \"change\": " + change_json(row.change) + "}";
+        out += "    {\"code\": " + json_string(row.code) +
+               ", \"axis\": " + string_or_null(row.axis) +
+               ", \"button\": " + string_or_null(row.button) +
+               ", \"before\": " + side_json(row.before) + ", \"after\": " + side_json(row.after) +
+               ", \"change\": " + change_json(row.change) + "}";
     }
     out += c.verdicts.empty() ? "]\n" : "\n  ]\n";
     out += "}\n";

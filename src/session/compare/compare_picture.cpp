@@ -27,24 +27,21 @@ constexpr int table_y = 76;
 
 int change_colour(Change c) {
     switch (c) {
-        case Change::better:
-            return light_green;
-        case Change::worse:
-            return light_red;
-        case Change::same:
-            return light_grey;
+        case Change::better: return light_green;
+        case Change::worse: return light_red;
+        case Change::same: return light_grey;
         case Change::changed:
         case Change::added:
-        case Change::removed:
-            break;
+        case Change::removed: break;
     }
     return yellow;
 }
 
 int level_colour(const std::string& level) {
-    return level == "fault" ? light_red : level == "note" ? yellow
-                                      : level == "fine" ? light_green
-                                                        : white;
+    return level == "fault"  ? light_red
+           : level == "note" ? yellow
+           : level == "fine" ? light_green
+                             : white;
 }
 
 // Cut to chars characters, the cut shown by "..".
@@ -69,8 +66,8 @@ struct Line {
 std::vector<Line> lines_of(const Comparison& c) {
     std::vector<Line> all;
     for (const FigureRow& row : c.figures) {
-        all.push_back({escaped(row.label), value_shown(row.before), value_shown(row.after),
-                       white, white, row.change});
+        all.push_back({escaped(row.label), value_shown(row.before), value_shown(row.after), white,
+                       white, row.change});
     }
     for (const VerdictRow& row : c.verdicts) {
         Line line{escaped(verdict_label(row)), "-", "-", white, white, row.change};
@@ -86,7 +83,8 @@ std::vector<Line> lines_of(const Comparison& c) {
     }
     // The worse first, then the better, the other changes, the same last.
     std::vector<Line> ordered;
-    for (const auto& group : {std::vector<Change>{Change::worse}, {Change::better},
+    for (const auto& group : {std::vector<Change>{Change::worse},
+                              {Change::better},
                               {Change::changed, Change::added, Change::removed},
                               {Change::same}}) {
         for (const Line& line : all) {
@@ -109,11 +107,9 @@ Image compare_picture(const Comparison& c) {
 
     const int name_chars = (compare_width - 2 * margin) / glyph_px - 8;
     text(image, margin, 22, "before", light_grey);
-    text(image, margin + 8 * glyph_px, 22, fitted(in_quotes(c.before_name), name_chars),
-         white);
+    text(image, margin + 8 * glyph_px, 22, fitted(in_quotes(c.before_name), name_chars), white);
     text(image, margin, 32, "after", light_grey);
-    text(image, margin + 8 * glyph_px, 32, fitted(in_quotes(c.after_name), name_chars),
-         white);
+    text(image, margin + 8 * glyph_px, 32, fitted(in_quotes(c.after_name), name_chars), white);
 
     int x = margin;
     const int changed =
@@ -146,8 +142,7 @@ Image compare_picture(const Comparison& c) {
         }
         const Line& line = lines[static_cast<std::size_t>(i)];
         const int colour = change_colour(line.change);
-        text(image, label_x, y, fitted(line.label, (before_x - label_x) / glyph_px - 1),
-             colour);
+        text(image, label_x, y, fitted(line.label, (before_x - label_x) / glyph_px - 1), colour);
         text(image, before_x, y, fitted(line.before, value_chars), line.before_colour);
         text(image, after_x, y, fitted(line.after, value_chars), line.after_colour);
         text(image, change_x, y, std::string(change_name(line.change)), colour);

@@ -37,8 +37,7 @@ std::string changes_counted(const Comparison& c) {
         c.count(Change::changed) + c.count(Change::added) + c.count(Change::removed);
     return std::to_string(c.count(Change::better)) + " better, " +
            std::to_string(c.count(Change::worse)) + " worse, " +
-           std::to_string(c.count(Change::same)) + " same, " + std::to_string(changed) +
-           " changed";
+           std::to_string(c.count(Change::same)) + " same, " + std::to_string(changed) + " changed";
 }
 
 std::string compare_text(const Comparison& c) {

@@ -104,10 +104,8 @@ bool fits(const FigureRule& rule, const Json& v) {
         return true;
     }
     switch (rule.measure) {
-        case Measure::value:
-            return v.is_number();
-        case Measure::items:
-            return v.kind == Json::Kind::array;
+        case Measure::value: return v.is_number();
+        case Measure::items: return v.kind == Json::Kind::array;
         case Measure::span_sum:
             return v.kind == Json::Kind::array &&
                    std::all_of(v.items.begin(), v.items.end(), [](const Json& pair) {
@@ -123,12 +121,9 @@ std::string measured(const FigureRule& rule, const Json& v) {
         return "null";
     }
     switch (rule.measure) {
-        case Measure::value:
-            return v.text;
-        case Measure::items:
-            return std::to_string(v.items.size());
-        case Measure::span_sum:
-            break;
+        case Measure::value: return v.text;
+        case Measure::items: return std::to_string(v.items.size());
+        case Measure::span_sum: break;
     }
     double sum = 0;
     for (const Json& pair : v.items) {
@@ -236,8 +231,8 @@ void walk(const std::string& path, const Json* before, const Json* after,
         if (path.empty() && name == "verdicts") {
             continue;  // matched by code below
         }
-        walk(path.empty() ? name : path + "." + name, member(before, name),
-             member(after, name), rows);
+        walk(path.empty() ? name : path + "." + name, member(before, name), member(after, name),
+             rows);
     }
 }
 
@@ -259,7 +254,8 @@ struct KeyedVerdict {
 std::vector<KeyedVerdict> verdicts_of(const Json& report) {
     std::vector<KeyedVerdict> out;
     for (const Json& v : report["verdicts"].items) {
-        out.push_back({string_member(v, "code"), string_member(v, "axis"),
+        out.push_back({string_member(v, "code"),
+                       string_member(v, "axis"),
                        string_member(v, "button"),
                        {string_member(v, "level"), string_member(v, "text")}});
     }
@@ -287,24 +283,16 @@ Change verdict_change(const VerdictRow& row) {
 
 }  // namespace
 
-std::span<const FigureRule> figure_rules() {
-    return rules;
-}
+std::span<const FigureRule> figure_rules() { return rules; }
 
 std::string_view change_name(Change c) {
     switch (c) {
-        case Change::same:
-            return "same";
-        case Change::better:
-            return "better";
-        case Change::worse:
-            return "worse";
-        case Change::changed:
-            return "changed";
-        case Change::added:
-            return "new";
-        case Change::removed:
-            break;
+        case Change::same: return "same";
+        case Change::better: return "better";
+        case Change::worse: return "worse";
+        case Change::changed: return "changed";
+        case Change::added: return "new";
+        case Change::removed: break;
     }
     return "gone";
 }

@@ -25,9 +25,9 @@ enum class Better {
 
 // How a figure's number is taken from its value.
 enum class Measure {
-    value,      // the number itself
-    items,      // an array's length: how many gaps
-    span_sum,   // an array of [first, last] pairs: how many counts they hold
+    value,     // the number itself
+    items,     // an array's length: how many gaps
+    span_sum,  // an array of [first, last] pairs: how many counts they hold
 };
 
 // One figure the comparison knows. In path, "*" stands for one member's name (an axis, a
@@ -76,7 +76,7 @@ struct VerdictSide {
 
 struct VerdictRow {
     std::string code;
-    std::string axis;    // empty when the verdict is not about one
+    std::string axis;  // empty when the verdict is not about one
     std::string button;
     std::optional<VerdictSide> before;
     std::optional<VerdictSide> after;

@@ -10,15 +10,11 @@ namespace axisprobe::compare {
 
 namespace {
 
-bool is_digit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
+bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 
-double Json::number() const {
-    return std::strtod(text.c_str(), nullptr);
-}
+double Json::number() const { return std::strtod(text.c_str(), nullptr); }
 
 const Json& Json::operator[](const std::string& name) const {
     static const Json missing_member = [] {
@@ -30,9 +26,7 @@ const Json& Json::operator[](const std::string& name) const {
     return it == members.end() ? missing_member : it->second;
 }
 
-bool Json::missing() const {
-    return kind == Kind::null && text == "missing";
-}
+bool Json::missing() const { return kind == Kind::null && text == "missing"; }
 
 std::optional<Json> JsonReader::read() {
     at_ = 0;
@@ -55,8 +49,8 @@ bool JsonReader::fail(std::string why) {
 }
 
 void JsonReader::space() {
-    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' ||
-                               s_[at_] == '\r')) {
+    while (at_ < s_.size() &&
+           (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r')) {
         ++at_;
     }
 }
@@ -112,7 +106,7 @@ bool JsonReader::string(std::string& out) {
                     code = 0;
                     for (int i = 0; i < 4; ++i) {
                         const char h = s_[at_++];
-                        const int d = is_digit(h) ? h - '0'
+                        const int d = is_digit(h)              ? h - '0'
                                       : (h >= 'a' && h <= 'f') ? h - 'a' + 10
                                       : (h >= 'A' && h <= 'F') ? h - 'A' + 10
                                                                : -1;
@@ -139,9 +133,7 @@ bool JsonReader::string(std::string& out) {
                 append_utf8(out, static_cast<char32_t>(code));
                 break;
             }
-            default:
-                --at_;
-                return fail("an unknown escape in a string");
+            default: --at_; return fail("an unknown escape in a string");
         }
     }
 }
@@ -294,13 +286,10 @@ std::string json_string(std::string_view s) {
 
 std::string json_text(const Json& j) {
     switch (j.kind) {
-        case Json::Kind::null:
-            return "null";
+        case Json::Kind::null: return "null";
         case Json::Kind::boolean:
-        case Json::Kind::number:
-            return j.text;
-        case Json::Kind::string:
-            return json_string(j.text);
+        case Json::Kind::number: return j.text;
+        case Json::Kind::string: return json_string(j.text);
         case Json::Kind::array: {
             std::string out = "[";
             for (std::size_t i = 0; i < j.items.size(); ++i) {
@@ -308,8 +297,7 @@ std::string json_text(const Json& j) {
             }
             return out + "]";
         }
-        case Json::Kind::object:
-            break;
+        case Json::Kind::object: break;
     }
     std::string out = "{";
     for (std::size_t i = 0; i < j.order.size(); ++i) {

@@ -8,12 +8,29 @@ namespace axisprobe::live {
 namespace {
 
 // SDL's names, which most desktop mappings use.
-constexpr std::array<std::string_view, 6> axis_names = {
-    "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
-constexpr std::array<std::string_view, 21> button_names = {
-    "a",        "b",           "x",            "y",       "back",    "guide",  "start",
-    "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft",
-    "dpright",  "misc1",       "paddle1",      "paddle2", "paddle3", "paddle4", "touchpad"};
+constexpr std::array<std::string_view, 6> axis_names = {"leftx",  "lefty",       "rightx",
+                                                        "righty", "lefttrigger", "righttrigger"};
+constexpr std::array<std::string_view, 21> button_names = {"a",
+                                                           "b",
+                                                           "x",
+                                                           "y",
+                                                           "back",
+                                                           "guide",
+                                                           "start",
+                                                           "leftstick",
+                                                           "rightstick",
+                                                           "leftshoulder",
+                                                           "rightshoulder",
+                                                           "dpup",
+                                                           "dpdown",
+                                                           "dpleft",
+                                                           "dpright",
+                                                           "misc1",
+                                                           "paddle1",
+                                                           "paddle2",
+                                                           "paddle3",
+                                                           "paddle4",
+                                                           "touchpad"};
 
 }  // namespace
 

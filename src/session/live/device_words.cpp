@@ -12,12 +12,9 @@ namespace {
 
 std::string_view kind_words(ControlKind kind) {
     switch (kind) {
-        case ControlKind::axis:
-            return "an axis";
-        case ControlKind::button:
-            return "a button";
-        case ControlKind::hat:
-            break;
+        case ControlKind::axis: return "an axis";
+        case ControlKind::button: return "a button";
+        case ControlKind::hat: break;
     }
     return "a hat";
 }
@@ -80,8 +77,8 @@ std::string quoted_name(std::string_view name) {
 
 std::string list_line(int index, const DeviceInfo& device) {
     return std::to_string(index) + ": " + quoted_name(device.name) + ", axes " +
-           std::to_string(device.axes) + ", buttons " + std::to_string(device.buttons) +
-           ", hats " + std::to_string(device.hats) + ", game controller " +
+           std::to_string(device.axes) + ", buttons " + std::to_string(device.buttons) + ", hats " +
+           std::to_string(device.hats) + ", game controller " +
            (device.game_controller ? "yes" : "no");
 }
 
@@ -114,8 +111,8 @@ std::optional<std::string> lack(const DeviceChoice& choice, int index, const Dev
     // Names on a joystick without a mapping make one lack, however many are asked for; it
     // takes the place of the first.
     std::vector<std::string> unnamed;
-    const auto note = [&](const Control& control, int count,
-                          const std::vector<Binding>& bindings, bool axis) {
+    const auto note = [&](const Control& control, int count, const std::vector<Binding>& bindings,
+                          bool axis) {
         if (control_number(control, count, bindings)) {
             return;
         }

@@ -32,8 +32,8 @@ constexpr int largest_number = 255;
 
 bool digits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-               return std::isdigit(static_cast<unsigned char>(c)) != 0;
-           });
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
 }
 
 bool negative_number(std::string_view text) {
@@ -64,8 +64,7 @@ std::optional<std::array<Control, 2>> control_pair(std::string_view value,
         return std::nullopt;
     }
     std::array<Control, 2> pair;
-    const std::array<std::string_view, 2> parts = {value.substr(0, comma),
-                                                   value.substr(comma + 1)};
+    const std::array<std::string_view, 2> parts = {value.substr(0, comma), value.substr(comma + 1)};
     for (std::size_t i = 0; i < 2; ++i) {
         if (const std::optional<int> n = number_of(parts[i])) {
             pair[i] = Control::numbered(*n);
@@ -89,7 +88,6 @@ std::string joined(std::initializer_list<std::string_view> pieces) {
     }
     return out;
 }
-
 
 std::optional<std::string> set_action(Options& options, Action action) {
     options.action = std::max(options.action, action);

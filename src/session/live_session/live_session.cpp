@@ -119,8 +119,7 @@ void LiveSession::key_taken(std::int64_t day_us, KeyString key) {
     }
 }
 
-void LiveSession::axis_answered(std::int64_t day_us, int axis,
-                                std::optional<std::int16_t> count) {
+void LiveSession::axis_answered(std::int64_t day_us, int axis, std::optional<std::int16_t> count) {
     if (report_) {
         report_->axis_answered(day_us, axis, count);
     }

@@ -25,8 +25,8 @@ constexpr std::size_t buffer_size = 64 * 1024;
 std::string reason(int error) { return system::error_text(error); }
 
 bool all_digits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Only the program's own temporary names, ".NAME.PID-N.part": a user's ".notes.part" stays.
@@ -58,8 +58,7 @@ std::vector<std::string> entries_of(const system::Folder& folder) {
 
 }  // namespace
 
-OutputFolder::OutputFolder(std::string dir, const FolderRules& rules)
-    : dir_(std::move(dir)) {
+OutputFolder::OutputFolder(std::string dir, const FolderRules& rules) : dir_(std::move(dir)) {
     const int made = system::make_folders(dir_);
     if (const int error = system::open_folder(dir_, held_); error != 0) {
         // A folder that could not be made is best told by the making's reason; one that
@@ -85,12 +84,11 @@ OutputFolder::OutputFolder(std::string dir, const FolderRules& rules)
             // notes.txt) would lose any that the program's files are named like.
             if (!entries.empty()) {
                 const std::string program(rules.program);
-                throw OutputError("the output folder " + escaped(dir_) +
-                                  " holds files that " + program + " did not write (such as " +
-                                  in_quotes(entries.front()) + "), which " +
-                                  std::string(rules.risk) +
-                                  ": name a new or empty folder, or one that " + program +
-                                  " wrote into before");
+                throw OutputError(
+                    "the output folder " + escaped(dir_) + " holds files that " + program +
+                    " did not write (such as " + in_quotes(entries.front()) + "), which " +
+                    std::string(rules.risk) + ": name a new or empty folder, or one that " +
+                    program + " wrote into before");
             }
             write_file(std::string(rules.marker_name), rules.marker_text);
         }

@@ -50,8 +50,10 @@ std::vector<std::uint8_t> encode_png(int width, int height,
     std::vector<std::uint8_t> packed(row_bytes * static_cast<std::size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::uint8_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                          static_cast<std::size_t>(x)] & 0x0F;
+            const std::uint8_t p =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)] &
+                0x0F;
             packed[static_cast<std::size_t>(y) * row_bytes + static_cast<std::size_t>(x / 2)] |=
                 static_cast<std::uint8_t>(x % 2 == 0 ? p << 4 : p);
         }
@@ -120,7 +122,8 @@ std::optional<IndexedPicture> decode_png(const std::vector<std::uint8_t>& bytes)
     rows.resize(static_cast<std::size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y) {
         rows[static_cast<std::size_t>(y)] =
-            picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width);
+            picture.pixels.data() +
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width);
     }
     png_read_update_info(png, info);
     png_read_image(png, rows.data());

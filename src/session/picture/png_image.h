@@ -16,7 +16,8 @@ struct IndexedPicture {
 };
 
 // A 4-bit indexed PNG with the sixteen-colour palette. Indices above 15 are taken modulo 16.
-std::vector<std::uint8_t> encode_png(int width, int height, const std::vector<std::uint8_t>& pixels);
+std::vector<std::uint8_t> encode_png(int width, int height,
+                                     const std::vector<std::uint8_t>& pixels);
 
 // Reads back an indexed PNG (as encode_png writes); nothing if it is not one.
 std::optional<IndexedPicture> decode_png(const std::vector<std::uint8_t>& bytes);

@@ -48,7 +48,9 @@ struct Recorder::Syncer {
     Syncer(const Syncer&) = delete;
     Syncer& operator=(const Syncer&) = delete;
 
-    void start() { thread = std::thread([this] { run(); }); }
+    void start() {
+        thread = std::thread([this] { run(); });
+    }
     void ask() {
         {
             const std::lock_guard lock(mutex);
@@ -182,8 +184,8 @@ void Recorder::end_key_line() {
     const std::string what = scenario::keys_what(line_keys_, nameless);
     if (!nameless.empty()) {
         // The live keyboard gives no such key; should one come, the file says so.
-        add_line(line_keys_us_, "# keys without a name at " +
-                                    scenario::time_text(line_keys_us_) + ":" + nameless + "\n");
+        add_line(line_keys_us_, "# keys without a name at " + scenario::time_text(line_keys_us_) +
+                                    ":" + nameless + "\n");
     }
     if (!what.empty()) {
         line_at(line_keys_us_, what);
@@ -280,11 +282,8 @@ std::optional<std::string> Recorder::file_lost() {
         return std::string(system::error_text(check.error));
     }
     switch (check.where) {
-        case system::Whereabouts::under_its_name:
-            break;
-        case system::Whereabouts::deleted:
-            note_deleted();
-            break;
+        case system::Whereabouts::under_its_name: break;
+        case system::Whereabouts::deleted: note_deleted(); break;
         case system::Whereabouts::not_under_its_name:
             return std::string("the file is no longer under its name (moved or replaced)");
     }
@@ -357,9 +356,8 @@ void Recorder::write_waiting() {
     }
     std::size_t done = 0;
     while (done < waiting_.size()) {
-        const std::int64_t n =
-            write_at(waiting_.data() + done, waiting_.size() - done,
-                             file_bytes_ + static_cast<std::int64_t>(done));
+        const std::int64_t n = write_at(waiting_.data() + done, waiting_.size() - done,
+                                        file_bytes_ + static_cast<std::int64_t>(done));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -379,7 +377,8 @@ void Recorder::write_waiting() {
             if (whole < done) {
                 if (const int error = truncate(file_bytes_); error != 0) {
                     cut_short_ = true;
-                    reason += std::string("; a line is left cut short: ") + system::error_text(error);
+                    reason +=
+                        std::string("; a line is left cut short: ") + system::error_text(error);
                 }
             }
             stop(std::move(reason));
@@ -472,8 +471,8 @@ int copy_bytes(int from, int to, std::int64_t size) {
         }
         std::int64_t put = 0;
         while (put < n) {
-            const std::int64_t m = system::write_at(
-                to, buffer.data() + put, static_cast<std::size_t>(n - put), done + put);
+            const std::int64_t m = system::write_at(to, buffer.data() + put,
+                                                    static_cast<std::size_t>(n - put), done + put);
             if (m < 0 && errno == EINTR) {
                 continue;
             }
@@ -533,7 +532,8 @@ std::string Recorder::end_so_far(std::int64_t day_us) {
 
 bool Recorder::finish_without_display() {
     add_line(0, "# There was no graphical display: the program showed its display-requirement\n");
-    add_line(0, "# message on the terminal, which gives neither this grid nor the graphics mode.\n");
+    add_line(0,
+             "# message on the terminal, which gives neither this grid nor the graphics mode.\n");
     add_line(0, scenario::refusal_line({true, Mode::vga16, 40, 50}));
     add_line(0, scenario::refusal_line({false, Mode::vga16, 0, 0}));
     return finish(origin_day_us_);

@@ -29,8 +29,7 @@ public:
     // (an empty one is the system's own); a test puts a disk's faults in here. Each gives
     // what the system call gives: the bytes written or -1 with errno set, or 0 or an errno.
     struct FileCalls {
-        std::function<std::int64_t(int fd, const char* data, std::size_t size,
-                                   std::int64_t offset)>
+        std::function<std::int64_t(int fd, const char* data, std::size_t size, std::int64_t offset)>
             write_at;
         std::function<int(int fd)> sync;  // called on the syncing thread too
         std::function<int(int fd, std::int64_t size)> truncate;

@@ -18,9 +18,9 @@ void Crossings::time_jump(const Jump& jump, const Change& after) {
                    ? static_cast<double>(way) * 1e6 / static_cast<double>(us)
                    : 0.0;
     };
-    const double speed = std::max(side(jump.way - jump.before.way, jump.t_us - jump.before.t_us),
-                                  side(after.way - jump.way - std::abs(jump.to - jump.from),
-                                       after.t_us - jump.t_us));
+    const double speed = std::max(
+        side(jump.way - jump.before.way, jump.t_us - jump.before.t_us),
+        side(after.way - jump.way - std::abs(jump.to - jump.from), after.t_us - jump.t_us));
     if (speed <= 0) {
         return;
     }

@@ -13,9 +13,9 @@ namespace {
 // period's centre and, beyond it, the most a rest's counts leave it by: its noise, its
 // largest spike or its creep.
 double rest_reach(const Rest& r) {
-    const double beyond = std::max({static_cast<double>(r.noise),
-                                    static_cast<double>(r.spikes.largest),
-                                    r.creep ? std::abs(r.creep->counts) : 0.0});
+    const double beyond =
+        std::max({static_cast<double>(r.noise), static_cast<double>(r.spikes.largest),
+                  r.creep ? std::abs(r.creep->counts) : 0.0});
     return std::max(std::abs(r.highest_centre - travel_middle),
                     std::abs(r.lowest_centre - travel_middle)) +
            beyond;
@@ -36,8 +36,8 @@ DeadZones dead_zones(const Figures& f) {
         double nearest = 2;
         for (const Sector& s : f.sectors) {
             if (s.r > 0) {
-                nearest = std::min(nearest, std::hypot(s.x - travel_middle, s.y - travel_middle) /
-                                                travel_middle);
+                nearest = std::min(
+                    nearest, std::hypot(s.x - travel_middle, s.y - travel_middle) / travel_middle);
             }
         }
         d.outer_percent = std::min(100, static_cast<int>(std::floor(nearest * 100 + 1e-6)));

@@ -127,13 +127,13 @@ struct Creep {
 
 // The rest of one axis, over the rest periods.
 struct Rest {
-    double centre = 0;          // time-weighted mean count
-    int noise = 0;              // largest max - min within one rest period, its creep taken off
-    double drift = 0;           // highest_centre - lowest_centre
+    double centre = 0;  // time-weighted mean count
+    int noise = 0;      // largest max - min within one rest period, its creep taken off
+    double drift = 0;   // highest_centre - lowest_centre
     int periods = 0;
-    double lowest_centre = 0;   // of one rest period
+    double lowest_centre = 0;  // of one rest period
     double highest_centre = 0;
-    double seconds = 0;         // of the rest periods
+    double seconds = 0;  // of the rest periods
     Spikes spikes;
     std::optional<Creep> creep;  // none without a trend of creep_min_counts
 };
@@ -150,9 +150,9 @@ struct AxisFigures {
     // None when the axis never answered.
     std::optional<int> min;
     std::optional<int> max;
-    std::vector<Gap> gaps;     // between min and max, lowest first
-    std::vector<GapCrossing> crossings;  // one a gap
-    std::optional<Rest> rest;  // none without a still period
+    std::vector<Gap> gaps;                 // between min and max, lowest first
+    std::vector<GapCrossing> crossings;    // one a gap
+    std::optional<Rest> rest;              // none without a still period
     std::optional<double> last_count_s;    // when it last answered, from the start
     std::optional<double> silent_since_s;  // silent from then to the end, after answering
     std::int64_t reads = 0;
@@ -209,14 +209,14 @@ using PositionMap = std::bitset<count_values * count_values>;
 
 struct Figures {
     double duration_s = 0;
-    double monitor_s = 0;                    // the time the monitor ran (monitor_pause_us)
+    double monitor_s = 0;  // the time the monitor ran (monitor_pause_us)
     // From the first count read to the end: how long the stick was watched. Unlike
     // monitor_s it does not hang on how evenly a host ran its passes, so a session and the
     // replay of its recording judge its length alike.
     double readings_s = 0;
-    std::int64_t passes = 0;                 // reads of the axis read most
+    std::int64_t passes = 0;                  // reads of the axis read most
     std::optional<double> passes_per_second;  // over monitor_s; none without it
-    std::array<bool, 2> buttons_used{};      // pressed at least once
+    std::array<bool, 2> buttons_used{};       // pressed at least once
 
     std::array<AxisFigures, 2> axes;
     std::optional<Point> rest_position;  // the rest of both axes
@@ -226,8 +226,8 @@ struct Figures {
     PositionMap reached;
     int cells_reached = 0;                   // of the map's blocks
     std::optional<double> coverage_percent;  // none without a position
-    double edge_percent = 0;  // of the edge's arcs reached at the edge
-    double axes_percent = 0;  // of both axes' steps through the centre
+    double edge_percent = 0;                 // of the edge's arcs reached at the edge
+    double axes_percent = 0;                 // of both axes' steps through the centre
 
     // Where the sectors are measured from: the rest position, or without one the middle of
     // the counts reached; none without a position.

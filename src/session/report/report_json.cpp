@@ -10,18 +10,14 @@ namespace axisprobe::report {
 
 namespace {
 
-std::string number(double v) {
-    return decimal(v, json_places);
-}
+std::string number(double v) { return decimal(v, json_places); }
 
 template <typename T, typename Show>
 std::string or_null(const std::optional<T>& v, Show show) {
     return v ? show(*v) : std::string("null");
 }
 
-std::string integer(int v) {
-    return std::to_string(v);
-}
+std::string integer(int v) { return std::to_string(v); }
 
 // A JSON string: quotes, backslashes and control characters escaped.
 std::string quoted(const std::string& s) {
@@ -44,12 +40,9 @@ std::string quoted(const std::string& s) {
 
 const char* level_name(Level level) {
     switch (level) {
-        case Level::fault:
-            return "fault";
-        case Level::note:
-            return "note";
-        case Level::fine:
-            break;
+        case Level::fault: return "fault";
+        case Level::note: return "note";
+        case Level::fine: break;
     }
     return "fine";
 }
@@ -109,8 +102,8 @@ std::string axis_json(const Figures& f, std::size_t axis, const char* indent) {
     out += ",\n";
     out += in + "  \"spikes\": ";
     if (a.rest) {
-        out += "{\"count\": " + integer(a.rest->spikes.count) + ", \"largest\": " +
-               integer(a.rest->spikes.largest) + "}";
+        out += "{\"count\": " + integer(a.rest->spikes.count) +
+               ", \"largest\": " + integer(a.rest->spikes.largest) + "}";
     } else {
         out += "null";
     }

@@ -52,23 +52,16 @@ constexpr int verdict_columns = (picture_width - 2 * margin) / glyph_px;
 
 int level_colour(Level level) {
     switch (level) {
-        case Level::fault:
-            return light_red;
-        case Level::note:
-            return yellow;
-        case Level::fine:
-            break;
+        case Level::fault: return light_red;
+        case Level::note: return yellow;
+        case Level::fine: break;
     }
     return light_green;
 }
 
-std::string one(double v) {
-    return decimal(v, text_places);
-}
+std::string one(double v) { return decimal(v, text_places); }
 
-int px(double v) {
-    return static_cast<int>(std::lround(v));
-}
+int px(double v) { return static_cast<int>(std::lround(v)); }
 
 void title(Image& image, const Figures& f) {
     text(image, margin, 4, "AXISPROBE session report", white);
@@ -89,7 +82,8 @@ void coverage_map(Image& image, const Figures& f) {
             bool reached = false;
             for (int y = cy * coverage_cell_counts; y < (cy + 1) * coverage_cell_counts; ++y) {
                 for (int x = cx * coverage_cell_counts; x < (cx + 1) * coverage_cell_counts; ++x) {
-                    reached = reached || f.reached.test(static_cast<std::size_t>(y * count_values + x));
+                    reached =
+                        reached || f.reached.test(static_cast<std::size_t>(y * count_values + x));
                 }
             }
             if (reached) {
@@ -153,8 +147,9 @@ void strip(Image& image, const AxisFigures& a, int axis) {
         }
     };
     for (int c = 0; c < count_values; ++c) {
-        band(c, a.read.test(static_cast<std::size_t>(c)) ? strip_colour[static_cast<std::size_t>(axis)]
-                                                         : dark_grey);
+        band(c, a.read.test(static_cast<std::size_t>(c))
+                    ? strip_colour[static_cast<std::size_t>(axis)]
+                    : dark_grey);
     }
     for (const Gap& g : a.gaps) {
         const int widen = std::max(0, gap_min_px - (g.last - g.first + 1) + 1) / 2;
@@ -203,8 +198,8 @@ void axis_line(Image& image, const Figures& f, const std::vector<Verdict>& list,
     const std::string counts = name + std::to_string(*a.min) + " to " + std::to_string(*a.max);
     text(image, map_x, y, counts, colour);
     if (has_code(list, axis, "axis_lost")) {
-        text(image, map_x + text_width(counts), y,
-             ", silent from " + one(*a.silent_since_s) + " s", light_red);
+        text(image, map_x + text_width(counts), y, ", silent from " + one(*a.silent_since_s) + " s",
+             light_red);
         return;
     }
     if (a.range() == 0) {
@@ -232,7 +227,9 @@ void axis_line(Image& image, const Figures& f, const std::vector<Verdict>& list,
     }
     const bool worn = has_code(list, axis, "gap_worn");
     text(image, map_x + text_width(counts), y, gaps,
-         a.gaps.empty() ? light_green : worn ? light_red : yellow);
+         a.gaps.empty() ? light_green
+         : worn         ? light_red
+                        : yellow);
 }
 
 void words(Image& image, int x, int& y, const std::string& s, int colour) {
@@ -300,8 +297,8 @@ void rest_panel(Image& image, const Figures& f) {
     words(image, panel_words_x, y, " X " + one(rx.centre) + "  Y " + one(ry.centre), white);
     y += 4;
     words(image, panel_words_x, y, "noise", yellow);
-    words(image, panel_words_x, y, " X " + std::to_string(rx.noise) + "  Y " + std::to_string(ry.noise),
-          yellow);
+    words(image, panel_words_x, y,
+          " X " + std::to_string(rx.noise) + "  Y " + std::to_string(ry.noise), yellow);
     y += 4;
     words(image, panel_words_x, y, "drift", light_magenta);
     words(image, panel_words_x, y, " X " + one(rx.drift) + "  Y " + one(ry.drift), light_magenta);
@@ -354,8 +351,7 @@ void circularity_panel(Image& image, const Figures& f) {
     line(image, cx, cy - 3, cx, cy + 3, white);
 
     if (f.circularity) {
-        words(image, panel_words_x, y, "error " + one(f.circularity->error_percent) + " %",
-              white);
+        words(image, panel_words_x, y, "error " + one(f.circularity->error_percent) + " %", white);
     } else {
         words(image, panel_words_x, y, "no error figure:", yellow);
         words(image, panel_words_x, y, "move the stick", yellow);
@@ -365,8 +361,8 @@ void circularity_panel(Image& image, const Figures& f) {
     words(image, panel_words_x, y,
           std::to_string(f.sectors_reached) + " of " + std::to_string(sector_count) + " sectors",
           light_grey);
-    words(image, panel_words_x, y, f.circle_centre_is_rest ? "around the rest" : "around the middle",
-          light_grey);
+    words(image, panel_words_x, y,
+          f.circle_centre_is_rest ? "around the rest" : "around the middle", light_grey);
     y += 4;
     words(image, panel_words_x, y, "green: the edge", light_green);
     words(image, panel_words_x, y, "grey: a circle", light_grey);

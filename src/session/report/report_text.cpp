@@ -41,8 +41,7 @@ std::string wrapped(const std::string& first, const std::string& words, int widt
         if (word.empty()) {
             continue;
         }
-        if (line_has_word &&
-            line.size() + 1 + word.size() > static_cast<std::size_t>(width)) {
+        if (line_has_word && line.size() + 1 + word.size() > static_cast<std::size_t>(width)) {
             out += line + "\n";
             line = indent;
             line_has_word = false;

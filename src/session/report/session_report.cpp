@@ -11,9 +11,7 @@ namespace {
 
 constexpr double us_per_s = 1e6;
 
-std::size_t position_bit(int x, int y) {
-    return static_cast<std::size_t>(y * count_values + x);
-}
+std::size_t position_bit(int x, int y) { return static_cast<std::size_t>(y * count_values + x); }
 
 int cell_of(double centre) {
     const int cell = static_cast<int>(centre) / SessionReport::rest_cell_counts;
@@ -220,8 +218,7 @@ void SessionReport::follow(AxisTrack& track, int c, std::int64_t t_us) {
 namespace {
 
 // Whether the window's range holds count c on axis a.
-bool in_range(const std::array<int, 2>& min, const std::array<int, 2>& max, std::size_t a,
-              int c) {
+bool in_range(const std::array<int, 2>& min, const std::array<int, 2>& max, std::size_t a, int c) {
     return std::max(max[a], c) - std::min(min[a], c) <= still_counts;
 }
 
@@ -374,7 +371,9 @@ void SessionReport::fill_rest(Figures& f, std::int64_t end_us) const {
     if (const auto period = still_period(window_, still_end_us)) {
         add(table, *period);
     }
-    const auto index = [](int cx, int cy) { return static_cast<std::size_t>(cy * rest_cells + cx); };
+    const auto index = [](int cx, int cy) {
+        return static_cast<std::size_t>(cy * rest_cells + cx);
+    };
     std::vector<bool> taken(table.size(), false);
 
     // The 3 x 3 cells with the most still time, of those not yet taken; the first of equals.
@@ -412,8 +411,10 @@ void SessionReport::fill_rest(Figures& f, std::int64_t end_us) const {
                 continue;
             }
             const double t = static_cast<double>(cell.time_us);
-            if (std::fabs(static_cast<double>(cell.count_us[0]) / t - centre.x) > rest_reach_counts ||
-                std::fabs(static_cast<double>(cell.count_us[1]) / t - centre.y) > rest_reach_counts) {
+            if (std::fabs(static_cast<double>(cell.count_us[0]) / t - centre.x) >
+                    rest_reach_counts ||
+                std::fabs(static_cast<double>(cell.count_us[1]) / t - centre.y) >
+                    rest_reach_counts) {
                 continue;
             }
             taken[i] = true;
@@ -454,9 +455,8 @@ void SessionReport::fill_rest(Figures& f, std::int64_t end_us) const {
             r.noise = std::max(r.noise, cell.noise[a]);
             r.lowest_centre = r.periods == 0 ? cell.lowest_centre[a]
                                              : std::min(r.lowest_centre, cell.lowest_centre[a]);
-            r.highest_centre = r.periods == 0
-                                   ? cell.highest_centre[a]
-                                   : std::max(r.highest_centre, cell.highest_centre[a]);
+            r.highest_centre = r.periods == 0 ? cell.highest_centre[a]
+                                              : std::max(r.highest_centre, cell.highest_centre[a]);
             r.periods += cell.periods;
             r.spikes.count += cell.spikes[a];
             r.spikes.largest = std::max(r.spikes.largest, cell.spike_largest[a]);
@@ -478,8 +478,8 @@ void SessionReport::fill_rest(Figures& f, std::int64_t end_us) const {
 
     // The other places, each the best of the still time left; those too far out, or too
     // seldom or too briefly come back to, are no rest places but are taken all the same.
-    for (int tries = 0; tries < 4 * rest_places_max &&
-                        static_cast<int>(f.rest_places.size()) < rest_places_max;
+    for (int tries = 0;
+         tries < 4 * rest_places_max && static_cast<int>(f.rest_places.size()) < rest_places_max;
          ++tries) {
         const Sums next = best_cluster();
         if (next.time_us == 0) {
@@ -572,8 +572,10 @@ double sector_grid(const FineBins& bins, int turn, std::array<Sector, sector_cou
     for (int s = 0; s < sector_count; ++s) {
         Sector& sector = sectors[static_cast<std::size_t>(s)];
         for (int i = 0; i < sector_grid_turns; ++i) {
-            const int bin = ((s * sector_grid_turns - sector_grid_turns / 2 + turn + i) % fine_bins +
-                             fine_bins) % fine_bins;
+            const int bin =
+                ((s * sector_grid_turns - sector_grid_turns / 2 + turn + i) % fine_bins +
+                 fine_bins) %
+                fine_bins;
             const Sector& farthest = bins[static_cast<std::size_t>(bin)];
             if (farthest.r > sector.r) {
                 sector = farthest;
@@ -681,8 +683,9 @@ void fill_coverage(Figures& f, const PositionMap& reached, const std::vector<Pol
     const double edge_r = edge_share_of_median * f.median_r;
     for (const Polar& p : points) {
         if (p.r >= edge_r) {
-            const int step = std::min(static_cast<int>(p.degrees * edge_steps_per_arc * edge_arcs / 360.0),
-                                      edge_arcs * edge_steps_per_arc - 1);
+            const int step =
+                std::min(static_cast<int>(p.degrees * edge_steps_per_arc * edge_arcs / 360.0),
+                         edge_arcs * edge_steps_per_arc - 1);
             steps.set(static_cast<std::size_t>(step));
         }
     }
@@ -690,7 +693,8 @@ void fill_coverage(Figures& f, const PositionMap& reached, const std::vector<Pol
     for (int arc = 0; arc < edge_arcs; ++arc) {
         int steps_reached = 0;
         for (int i = 0; i < edge_steps_per_arc; ++i) {
-            steps_reached += steps.test(static_cast<std::size_t>(arc * edge_steps_per_arc + i)) ? 1 : 0;
+            steps_reached +=
+                steps.test(static_cast<std::size_t>(arc * edge_steps_per_arc + i)) ? 1 : 0;
         }
         arcs += 2 * steps_reached > edge_steps_per_arc ? 1 : 0;
     }

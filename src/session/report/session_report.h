@@ -124,8 +124,8 @@ private:
     };
     // One axis followed read by read.
     struct AxisTrack {
-        std::optional<int> held;     // the last count answered; stands while silent
-        bool answering = false;      // its last read answered
+        std::optional<int> held;  // the last count answered; stands while silent
+        bool answering = false;   // its last read answered
         std::int64_t last_answer_us = 0;
         std::optional<std::int64_t> silent_since_us;
         Crossings crossings;

@@ -22,13 +22,9 @@ constexpr int slight_noise = 3;
 constexpr double round_percent = 5;
 constexpr double slightly_round_percent = 10;
 
-std::string one(double v) {
-    return decimal(v, text_places);
-}
+std::string one(double v) { return decimal(v, text_places); }
 
-std::string whole(double v) {
-    return std::to_string(std::lround(v));
-}
+std::string whole(double v) { return std::to_string(std::lround(v)); }
 
 std::string counts_between(int first, int last) {
     if (first == last) {
@@ -41,13 +37,9 @@ std::string plural(long long n, const char* one_word, const char* many_words) {
     return std::to_string(n) + " " + (n == 1 ? one_word : many_words);
 }
 
-const char* axis_name(int axis) {
-    return axis == axis_x ? "X" : "Y";
-}
+const char* axis_name(int axis) { return axis == axis_x ? "X" : "Y"; }
 
-bool too_short(const Figures& f) {
-    return f.passes > 0 && f.readings_s < short_session_s;
-}
+bool too_short(const Figures& f) { return f.passes > 0 && f.readings_s < short_session_s; }
 
 // Whether the axis went over moved_counts different counts (spikes at rest do not).
 bool moved(const AxisFigures& a) {
@@ -71,8 +63,8 @@ public:
 
     void run() {
         if (!a_.answered()) {
-            add("axis_silent", "axis", "never answered", "no stick on the port, or an open pot or wire",
-                Level::fault);
+            add("axis_silent", "axis", "never answered",
+                "no stick on the port, or an open pot or wire", Level::fault);
             return;
         }
         lost();
@@ -104,8 +96,8 @@ public:
 private:
     void add(std::string code, std::string label, std::string figures, std::string meaning,
              Level level) {
-        out_.push_back(Verdict{axis_ == axis_x ? Section::x_axis : Section::y_axis,
-                               std::move(code), std::string(axis_name(axis_)) + " " + std::move(label),
+        out_.push_back(Verdict{axis_ == axis_x ? Section::x_axis : Section::y_axis, std::move(code),
+                               std::string(axis_name(axis_)) + " " + std::move(label),
                                std::move(figures), std::move(meaning), level, axis_, std::nullopt});
     }
 
@@ -148,7 +140,8 @@ private:
             const int low_width = low.last - low.first + 1;
             const int high_width = high.last - high.first + 1;
             if (std::min(low_width, high_width) < dead_zone_min_counts ||
-                std::abs(low_width - high_width) > std::max(2, std::min(low_width, high_width) / 2)) {
+                std::abs(low_width - high_width) >
+                    std::max(2, std::min(low_width, high_width) / 2)) {
                 continue;
             }
             const double middle = (run_first + run_last) / 2.0;
@@ -163,9 +156,9 @@ private:
     void gaps() {
         const int range = *a_.range();
         if (range > 0 && a_.gaps.empty()) {
-            add("gaps_none", "gaps",
-                "none", "every count from " + std::to_string(*a_.min) + " to " +
-                            std::to_string(*a_.max) + " was read",
+            add("gaps_none", "gaps", "none",
+                "every count from " + std::to_string(*a_.min) + " to " + std::to_string(*a_.max) +
+                    " was read",
                 Level::fine);
             return;
         }
@@ -175,7 +168,8 @@ private:
             const Gap& high = a_.gaps[zone->second];
             add("dead_zone", "dead zone",
                 counts_between(low.first, low.last) + " and " +
-                    counts_between(high.first, high.last) + " never read, either side of the rest: " +
+                    counts_between(high.first, high.last) +
+                    " never read, either side of the rest: " +
                     std::to_string(high.last - low.first + 1) + " counts wide",
                 "a centre dead zone (in the stick or its driver), not wear", Level::note);
         }
@@ -259,8 +253,8 @@ private:
             return;
         }
         const Rest& r = *a_.rest;
-        const std::string rest = "centre " + one(r.centre) + " over " +
-                                 plural(r.periods, "rest period", "rest periods");
+        const std::string rest =
+            "centre " + one(r.centre) + " over " + plural(r.periods, "rest period", "rest periods");
         const double off = r.centre - middle_count;
         if (std::fabs(off) <= off_middle_counts) {
             add("rest", "rest", rest, "near the middle", Level::fine);
@@ -336,12 +330,12 @@ private:
         }
         std::string list;
         for (const RestPlace& p : places) {
-            list += (list.empty() ? "" : ", ") + one(along(p.centre)) + " (" + one(p.seconds) + " s)";
+            list +=
+                (list.empty() ? "" : ", ") + one(along(p.centre)) + " (" + one(p.seconds) + " s)";
         }
         add("rest_places", "rest places", "comes back to " + list,
-            plural(static_cast<long long>(places.size()), "place", "places") +
-                " more than " + std::to_string(rest_reach_counts) +
-                " counts apart: a worn spring or a loose pot",
+            plural(static_cast<long long>(places.size()), "place", "places") + " more than " +
+                std::to_string(rest_reach_counts) + " counts apart: a worn spring or a loose pot",
             Level::fault);
     }
 
@@ -433,20 +427,19 @@ void button_verdicts(const Figures& f, std::vector<Verdict>& out) {
         std::string label = b == button_a ? "button A" : "button B";
         const auto add = [&](const char* code, std::string figures, const char* meaning,
                              Level level) {
-            out.push_back(Verdict{Section::buttons, code, label, std::move(figures), meaning,
-                                  level, std::nullopt, b});
+            out.push_back(Verdict{Section::buttons, code, label, std::move(figures), meaning, level,
+                                  std::nullopt, b});
         };
         if (button.presses == 0) {
             add("button_unused", "not pressed", "press it to test it", Level::note);
             continue;
         }
-        std::string figures = plural(button.presses, "press", "presses") + ", shortest " +
-                              (button.shortest_ms ? one(*button.shortest_ms) + " ms"
-                                                  : std::string("not released")) +
-                              ", " +
-                              (button.bounces == 0
-                                   ? std::string("no bounces")
-                                   : plural(button.bounces, "bounce", "bounces"));
+        std::string figures =
+            plural(button.presses, "press", "presses") + ", shortest " +
+            (button.shortest_ms ? one(*button.shortest_ms) + " ms" : std::string("not released")) +
+            ", " +
+            (button.bounces == 0 ? std::string("no bounces")
+                                 : plural(button.bounces, "bounce", "bounces"));
         if (button.bounces == 0) {
             add("button_clean", std::move(figures), "clean", Level::fine);
         } else {
@@ -497,8 +490,6 @@ std::string verdict_words(const Verdict& v) {
     return v.figures + ": " + v.meaning;
 }
 
-std::string verdict_line(const Verdict& v) {
-    return v.label + " " + verdict_words(v);
-}
+std::string verdict_line(const Verdict& v) { return v.label + " " + verdict_words(v); }
 
 }  // namespace axisprobe::report

@@ -21,8 +21,7 @@ void write_comparison(const session::OutputFolder& folder, const compare::Compar
     }
     folder.write_file(std::string(compare_file_names[0]), compare::compare_json(c));
     folder.write_file(std::string(compare_file_names[1]), compare::compare_text(c));
-    folder.write_file(std::string(compare_file_names[2]),
-                      std::string(png.begin(), png.end()));
+    folder.write_file(std::string(compare_file_names[2]), std::string(png.begin(), png.end()));
 }
 
 }  // namespace axisprobe::report

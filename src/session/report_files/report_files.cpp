@@ -28,8 +28,7 @@ void write_report(const session::OutputFolder& folder, const Figures& f) {
     try {
         files = report_files(f);
     } catch (const std::runtime_error& e) {
-        throw session::OutputError("cannot write " + folder.shown("report.png") + ": " +
-                                   e.what());
+        throw session::OutputError("cannot write " + folder.shown("report.png") + ": " + e.what());
     }
     for (const ReportFile& file : files) {
         folder.write_file(std::string(file.name), file.bytes);

@@ -63,7 +63,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* axisprobe_screen_text() {
     for (int row = 1; row <= shown_screen->rows(); ++row) {
         for (int column = 1; column <= shown_screen->columns(); ++column) {
             const axisprobe::Cell& cell = shown_screen->cell(row, column);
-            axisprobe::append_utf8(text, cell.printed ? axisprobe::cp437_to_unicode[cell.ch] : U' ');
+            axisprobe::append_utf8(text,
+                                   cell.printed ? axisprobe::cp437_to_unicode[cell.ch] : U' ');
         }
         text += '\n';
     }
