@@ -261,6 +261,8 @@ def font_source(chosen):
         "//             from where its lines lie: %d glyphs." % counts[LINES],
         '#include "machine/font.h"',
         "",
+        "// The tables stay as the script lays them out.",
+        "// clang-format off",
         "namespace axisprobe {",
         "",
         "const std::array<std::array<std::uint8_t, 8>, 256> font_8x8 = {{",
