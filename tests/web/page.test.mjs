@@ -694,6 +694,16 @@ test('a read that fails now and then, a pad whose getter throws, a new pad in th
     assert.match(await page.$eval('#devices-feed', e => e.textContent), /^Pad 1 "Good pad \(test\)"/);
   });
   await t.test('one read in three failing changes nothing the user sees', async () => {
+    // The lines around the picture settle once the monitor runs (the title's own go), and
+    // the picture takes the room they leave: watched from then on.
+    await page.waitForFunction(() => {
+      const shown = document.getElementById('screen').style.cssText;
+      if (window.shownSize !== shown) {
+        window.shownSize = shown;
+        window.shownSince = performance.now();
+      }
+      return performance.now() - window.shownSince > 500;
+    }, {polling: 50, timeout: patience_ms});
     await page.evaluate(() => {
       window.seenChanges = [];
       new MutationObserver(changes => changes.forEach(c => window.seenChanges.push(
