@@ -356,7 +356,10 @@ TEST_F(SpeakerTest, TheDeviceOpensAtTheFirstSoundAndClosesAfterAQuietSpell) {
             EXPECT_EQ(audio_threads(), 0);
             const std::int64_t asked = rig.clock.now_us();
             speaker.play(400, tone_us);
-            EXPECT_LT(rig.clock.now_us() - asked, 5000) << "a sound never waits for the device";
+            // Opening the device (and its thread) happens beside the program: the call
+            // returns at once. The bound is wide for a loaded machine (5.7 ms seen there)
+            // and still below the tone's own length, which a call that waited would take.
+            EXPECT_LT(rig.clock.now_us() - asked, 50'000) << "a sound never waits for the device";
             ASSERT_GE(instant_when(rig.clock, [&] { return speaker.device_open(); }), 0);
             // SDL's thread names itself once it runs, which a loaded machine may delay a
             // little past the device's opening.
