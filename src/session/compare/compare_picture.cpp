@@ -9,6 +9,7 @@
 #include "machine/escaped_text.h"
 #include "machine/canvas.h"
 #include "machine/palette.h"
+#include "report/verdicts.h"
 
 namespace axisprobe::compare {
 
@@ -38,10 +39,8 @@ int change_colour(Change c) {
 }
 
 int level_colour(const std::string& level) {
-    return level == "fault"  ? light_red
-           : level == "note" ? yellow
-           : level == "fine" ? light_green
-                             : white;
+    const std::optional<report::Level> named = report::level_named(level);
+    return named ? report::level_colour(*named) : white;
 }
 
 // Cut to chars characters, the cut shown by "..".

@@ -6,6 +6,9 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
+
+#include "report/verdicts.h"
 
 namespace axisprobe::compare {
 
@@ -242,7 +245,8 @@ std::string string_member(const Json& v, const char* name) {
 }
 
 int level_rank(const std::string& level) {
-    return level == "fault" ? 2 : level == "note" ? 1 : level == "fine" ? 0 : -1;
+    const std::optional<report::Level> named = report::level_named(level);
+    return named ? static_cast<int>(*named) : -1;
 }
 
 struct KeyedVerdict {

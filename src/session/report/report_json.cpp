@@ -38,15 +38,6 @@ std::string quoted(const std::string& s) {
     return out + "\"";
 }
 
-const char* level_name(Level level) {
-    switch (level) {
-        case Level::fault: return "fault";
-        case Level::note: return "note";
-        case Level::fine: break;
-    }
-    return "fine";
-}
-
 std::string verdicts_json(const Figures& f) {
     std::string out = "[";
     bool first = true;

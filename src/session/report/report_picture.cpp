@@ -50,15 +50,6 @@ constexpr int buttons_y = axis_lines_y + 2 * line_px + 6;
 constexpr int verdicts_y = buttons_y + 2 * line_px + 6;
 constexpr int verdict_columns = (picture_width - 2 * margin) / glyph_px;
 
-int level_colour(Level level) {
-    switch (level) {
-        case Level::fault: return light_red;
-        case Level::note: return yellow;
-        case Level::fine: break;
-    }
-    return light_green;
-}
-
 std::string one(double v) { return decimal(v, text_places); }
 
 int px(double v) { return static_cast<int>(std::lround(v)); }

@@ -4,9 +4,37 @@
 #include <algorithm>
 #include <cmath>
 
+#include "machine/palette.h"
 #include "report/decimal_text.h"
 
 namespace axisprobe::report {
+
+const char* level_name(Level level) {
+    switch (level) {
+        case Level::fault: return "fault";
+        case Level::note: return "note";
+        case Level::fine: break;
+    }
+    return "fine";
+}
+
+std::optional<Level> level_named(std::string_view name) {
+    for (const Level level : {Level::fine, Level::note, Level::fault}) {
+        if (name == level_name(level)) {
+            return level;
+        }
+    }
+    return std::nullopt;
+}
+
+int level_colour(Level level) {
+    switch (level) {
+        case Level::fault: return colour::light_red;
+        case Level::note: return colour::yellow;
+        case Level::fine: break;
+    }
+    return colour::light_green;
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/figures.h"
@@ -12,6 +13,12 @@
 namespace axisprobe::report {
 
 enum class Level { fine, note, fault };
+
+// A level as report.json names it ("fine", "note", "fault"), the level such a name
+// names (none for another word), and the colour the pictures give it.
+const char* level_name(Level level);
+std::optional<Level> level_named(std::string_view name);
+int level_colour(Level level);
 enum class Section { session, x_axis, y_axis, stick, buttons };
 
 struct Verdict {
